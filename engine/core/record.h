@@ -48,7 +48,9 @@ concept PlainRecord = requires { T::fields(); };
 struct JsonReadErrors {
     std::string firstError;
     void report(const std::string& path, const std::string& what) {
-        if (firstError.empty()) firstError = (path.empty() ? std::string("$") : path) + ": " + what;
+        if (!firstError.empty()) return;
+        std::string where = path.empty() || path[0] == '.' || path[0] == '[' ? "$" + path : path;
+        firstError = where + ": " + what;
     }
     bool ok() const { return firstError.empty(); }
 };
