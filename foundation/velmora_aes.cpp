@@ -121,7 +121,7 @@ std::string toUtf8Text(std::string_view bytes) { return encodeUtf8(decodeUtf8(by
 
 CipherResult deviceKey() {
     const auto& provider = deviceIdentifierProvider();
-    if (!provider) return CipherResult::failure("no device identifier available");
+    if (!provider) return CipherResult::fail(CipherResult::Failure::NoIdentifier, "no device identifier available");
     return VelmoraAES::GenerateKey(provider());
 }
 
@@ -130,9 +130,9 @@ CipherResult deviceKey() {
 CipherResult VelmoraAES::AesEncrypt(std::string_view str, std::string_view key) {
     if (str.empty()) return CipherResult::none();
     const EVP_CIPHER* cipher = cipherForKey(key.size());
-    if (!cipher) return CipherResult::failure(keyLengthError(key.size()));
+    if (!cipher) return CipherResult::fail(CipherResult::Failure::InvalidKey, keyLengthError(key.size()));
     CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context) return CipherResult::failure("cipher context could not be created");
+    if (!context) return CipherResult::fail(CipherResult::Failure::CryptoError, "cipher context could not be created");
     std::vector<unsigned char> out(str.size() + kBlockBytes);
     int written = 0;
     int finalWritten = 0;
@@ -141,7 +141,7 @@ CipherResult VelmoraAES::AesEncrypt(std::string_view str, std::string_view key) 
         EVP_EncryptUpdate(context.get(), out.data(), &written, reinterpret_cast<const unsigned char*>(str.data()),
                           static_cast<int>(str.size())) != 1 ||
         EVP_EncryptFinal_ex(context.get(), out.data() + written, &finalWritten) != 1) {
-        return CipherResult::failure("encryption failed");
+        return CipherResult::fail(CipherResult::Failure::CryptoError, "encryption failed");
     }
     out.resize(static_cast<size_t>(written + finalWritten));
     return CipherResult::of(Base64Encode(std::string_view(reinterpret_cast<const char*>(out.data()), out.size())));
@@ -157,15 +157,15 @@ CipherResult VelmoraAES::AesEncrypt(std::string_view str) {
 CipherResult VelmoraAES::AesDecrypt(std::string_view str, std::string_view key) {
     if (str.empty()) return CipherResult::none();
     const EVP_CIPHER* cipher = cipherForKey(key.size());
-    if (!cipher) return CipherResult::failure(keyLengthError(key.size()));
+    if (!cipher) return CipherResult::fail(CipherResult::Failure::InvalidKey, keyLengthError(key.size()));
     std::optional<std::string> bytes = base64Decode(str);
-    if (!bytes) return CipherResult::failure("text is not valid Base64");
+    if (!bytes) return CipherResult::fail(CipherResult::Failure::NotBase64, "text is not valid Base64");
     if (bytes->empty() || bytes->size() % kBlockBytes != 0) {
-        return CipherResult::failure("cipher text of " + std::to_string(bytes->size()) +
+        return CipherResult::fail(CipherResult::Failure::NotWholeBlocks, "cipher text of " + std::to_string(bytes->size()) +
                                      " bytes is not a whole number of 16-byte blocks");
     }
     CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context) return CipherResult::failure("cipher context could not be created");
+    if (!context) return CipherResult::fail(CipherResult::Failure::CryptoError, "cipher context could not be created");
     std::vector<unsigned char> out(bytes->size() + kBlockBytes);
     int written = 0;
     int finalWritten = 0;
@@ -175,7 +175,7 @@ CipherResult VelmoraAES::AesDecrypt(std::string_view str, std::string_view key) 
         EVP_DecryptUpdate(context.get(), out.data(), &written, reinterpret_cast<const unsigned char*>(bytes->data()),
                           static_cast<int>(bytes->size())) != 1 ||
         EVP_DecryptFinal_ex(context.get(), out.data() + written, &finalWritten) != 1) {
-        return CipherResult::failure("decryption failed");
+        return CipherResult::fail(CipherResult::Failure::CryptoError, "decryption failed");
     }
     out.resize(static_cast<size_t>(written + finalWritten));
     return CipherResult::of(toUtf8Text(std::string_view(reinterpret_cast<const char*>(out.data()), out.size())));
@@ -192,7 +192,8 @@ CipherResult VelmoraAES::GenerateKey() { return deviceKey(); }
 
 CipherResult VelmoraAES::GenerateKey(std::string_view deviceIdentifier) {
     if (decodeUtf8(deviceIdentifier).size() < 4) {
-        return CipherResult::failure("device identifier has fewer than four characters");
+        return CipherResult::fail(CipherResult::Failure::ShortIdentifier,
+                                  "device identifier has fewer than four characters");
     }
     std::string reversed = lastlettersR(deviceIdentifier);
     std::string key = reversed;

@@ -17,17 +17,20 @@ struct CipherResult {
         Null,    // no text at all (the input was empty)
         Failed,  // `error` says why
     };
+    // Why an operation failed, for callers that treat the cases differently.
+    enum class Failure { None, NotBase64, NotWholeBlocks, InvalidKey, ShortIdentifier, NoIdentifier, CryptoError };
     Status status = Status::Null;
     std::string text;
     std::string error;
+    Failure failure = Failure::None;
 
     bool ok() const { return status == Status::Text; }
     bool isNull() const { return status == Status::Null; }
     bool failed() const { return status == Status::Failed; }
 
-    static CipherResult of(std::string text) { return {Status::Text, std::move(text), {}}; }
-    static CipherResult none() { return {Status::Null, {}, {}}; }
-    static CipherResult failure(std::string error) { return {Status::Failed, {}, std::move(error)}; }
+    static CipherResult of(std::string text) { return {Status::Text, std::move(text), {}, Failure::None}; }
+    static CipherResult none() { return {Status::Null, {}, {}, Failure::None}; }
+    static CipherResult fail(Failure why, std::string error) { return {Status::Failed, {}, std::move(error), why}; }
 };
 
 class VelmoraAES {

@@ -43,20 +43,21 @@ TEST(VelmoraAES, EmptyTextIsNullNotEmpty) {
 }
 
 TEST(VelmoraAES, BadInputFailsWithAReason) {
-    struct Case { const char* text; const char* key; const char* errorPart; };
+    struct Case { const char* text; const char* key; CipherResult::Failure failure; };
     const Case cases[] = {
-        {"Z0x+8454yr2c7JwSWCOmOQ=", kKey128, "Base64"},    // length not a multiple of 4
-        {"Z0x+8454yr2c7Jw*WCOmOQ==", kKey128, "Base64"},   // outside the alphabet
-        {"Z0x=8454yr2c7JwSWCOmOQ==", kKey128, "Base64"},   // padding inside
-        {"Z0x+8454yr2c7JwSWCOmOQ==\n", kKey128, "Base64"}, // line break
-        {"aGVsbG8=", kKey128, "blocks"},                   // 5 bytes
-        {"Z0x+8454yr2c7JwSWCOmOQ==", "short", "AES key"},
+        {"Z0x+8454yr2c7JwSWCOmOQ=", kKey128, CipherResult::Failure::NotBase64},    // length not 4n
+        {"Z0x+8454yr2c7Jw*WCOmOQ==", kKey128, CipherResult::Failure::NotBase64},   // outside the alphabet
+        {"Z0x=8454yr2c7JwSWCOmOQ==", kKey128, CipherResult::Failure::NotBase64},   // padding inside
+        {"Z0x+8454yr2c7JwSWCOmOQ==\n", kKey128, CipherResult::Failure::NotBase64}, // line break
+        {"aGVsbG8=", kKey128, CipherResult::Failure::NotWholeBlocks},              // 5 bytes
+        {"Z0x+8454yr2c7JwSWCOmOQ==", "short", CipherResult::Failure::InvalidKey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CipherResult result = VelmoraAES::AesDecrypt(c.text, c.key);
         ASSERT_TRUE(result.failed());
-        EXPECT_NE(result.error.find(c.errorPart), std::string::npos) << result.error;
+        EXPECT_EQ(result.failure, c.failure) << result.error;
+        EXPECT_FALSE(result.error.empty());
     }
     EXPECT_TRUE(VelmoraAES::AesEncrypt("hello", "seventeen-bytes!!").failed());
 }
