@@ -1,0 +1,102 @@
+#include "server/http_service.h"
+
+#include "server/api_routes.h"
+#include "server/dashboard_routes.h"
+#include "server/operations_routes.h"
+#include "server/request_outcome.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace server {
+
+namespace {
+
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr size_t kKeepAliveRequests = 1000;
+
+// The reason for answers that httplib itself gave before any route ran.
+std::optional<RejectReason> reasonOfStatus(int status) {
+    if (status == 404) return RejectReason::UnknownEndpoint;
+    if (status == 413) return RejectReason::OversizedBody;
+    return std::nullopt;
+}
+
+}  // namespace
+
+HttpService::HttpService(ServiceContext& context) : context_(context), http_(std::make_unique<httplib::Server>()) {
+    size_t threads = effectiveThreadCount(context.config);
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http_->set_payload_max_length(context.config.maxBodyBytes);
+    http_->set_keep_alive_timeout(kKeepAliveSeconds);
+    http_->set_keep_alive_max_count(kKeepAliveRequests);
+
+    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        RequestOutcome& outcome = currentRequest();
+        outcome = RequestOutcome{};
+        outcome.start = std::chrono::steady_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) return;
+        if (auto reason = reasonOfStatus(response.status)) {
+            reject(response, {*reason, response.status == 404 ? "no such endpoint" : "body is larger than allowed"});
+        }
+    });
+    http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        logRequest(request, response);
+    });
+
+    registerApiRoutes(*http_, context_);
+    registerOperationsRoutes(*http_, context_);
+    registerDashboardRoutes(*http_, context_);
+}
+
+HttpService::~HttpService() = default;
+
+void HttpService::logRequest(const httplib::Request& request, const httplib::Response& response) {
+    RequestOutcome& outcome = currentRequest();
+    double seconds = 0;
+    if (outcome.start) {
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - *outcome.start).count();
+    }
+    int status = response.status;
+    std::optional<Rejection> rejection = outcome.rejection;
+    if (!rejection && status >= 400) {
+        if (auto reason = reasonOfStatus(status)) {
+            rejection = Rejection{*reason, status == 404 ? "no such endpoint" : "body is larger than allowed"};
+        }
+    }
+    context_.metrics.recordRequest(outcome.endpoint, status, seconds);
+
+    // The path only: a query string may carry the admin token.
+    nlohmann::ordered_json fields = {{"method", request.method},
+                                     {"path", request.path},
+                                     {"status", status},
+                                     {"ms", std::round(seconds * 1e5) / 100},
+                                     {"remote", request.remote_addr}};
+    if (rejection) {
+        context_.metrics.recordRejection(rejection->reason);
+        fields["reason"] = reasonName(rejection->reason);
+        fields["detail"] = rejection->detail;
+        context_.log.warning("request_rejected", std::move(fields));
+    } else if (status >= 400) {
+        context_.log.warning("request_failed", std::move(fields));
+    } else if (context_.config.accessLog) {
+        context_.log.info("request", std::move(fields));
+    }
+    outcome = RequestOutcome{};
+}
+
+int HttpService::bind(const std::string& host, int port) {
+    if (port == 0) return http_->bind_to_any_port(host.c_str());
+    return http_->bind_to_port(host.c_str(), port) ? port : -1;
+}
+
+bool HttpService::run() { return http_->listen_after_bind(); }
+
+void HttpService::stop() { http_->stop(); }
+
+}  // namespace server

@@ -1,0 +1,46 @@
+#include "server/sql_dialects.h"
+
+#include "server/schema_migrations.h"
+
+namespace server {
+
+SqlDialect sqliteDialect() {
+    SqlDialect dialect;
+    dialect.engineName = "sqlite";
+    dialect.beginWrite = "BEGIN IMMEDIATE";
+    dialect.migrations = schemaMigrations("INTEGER PRIMARY KEY");
+    return dialect;
+}
+
+SqlDialect postgresDialect() {
+    SqlDialect dialect;
+    dialect.engineName = "postgresql";
+    dialect.beginWrite = "BEGIN";
+    // Several instances may start at once on one database; one of them migrates at a time.
+    dialect.migrationLock = "SELECT pg_advisory_xact_lock(7273040117)";
+    dialect.migrations = schemaMigrations("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+    // The whole submission in one round trip: its rows come as JSON arrays in parameters.
+    dialect.storeStatsStatement = R"sql(
+WITH g AS (
+  INSERT INTO game_ids (device_id, game_id, created_at) VALUES ($1, $2, $3)
+  ON CONFLICT (device_id) DO UPDATE SET device_id = EXCLUDED.device_id
+  RETURNING game_id),
+s AS (
+  INSERT INTO stats_submissions
+    (device_id, platform, game_id, submitted_game_id, app_version, received_at, received_day)
+  SELECT $1, $4, g.game_id, $5, $6, $3, $7 FROM g
+  RETURNING id, game_id),
+l AS (
+  INSERT INTO level_rows (submission_id, position, level, time_spent)
+  SELECT s.id, e.n - 1, (e.v->>'level')::int, (e.v->>'time_spent')::int
+  FROM s, jsonb_array_elements($8::jsonb) WITH ORDINALITY AS e(v, n)),
+o AS (
+  INSERT INTO object_rows (submission_id, position, level, object_code, count)
+  SELECT s.id, e.n - 1, (e.v->>'level')::int, e.v->>'object_code', (e.v->>'count')::int
+  FROM s, jsonb_array_elements($9::jsonb) WITH ORDINALITY AS e(v, n))
+SELECT game_id FROM s
+)sql";
+    return dialect;
+}
+
+}  // namespace server

@@ -1,0 +1,48 @@
+#pragma once
+// The service's records on one of two engines: SQLite ("sqlite:PATH") or PostgreSQL
+// ("postgresql://..."). Safe to use from many threads; every write is one transaction.
+
+#include "server/connection_pool.h"
+#include "server/sql_connection.h"
+#include "server/storage_records.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace server {
+
+class Storage {
+public:
+    Storage(SqlDialect dialect, ConnectionPool::Connect connect, size_t connections);
+
+    const std::string& engineName() const { return dialect_.engineName; }
+
+    void ping();
+    void registerDevice(const DeviceRegistration& registration);
+    void addFeedback(const FeedbackEntry& feedback);
+    // Stores the submission whole and returns the device's game id: its existing one, or
+    // `newGameId` when this is its first submission.
+    std::string addStats(const StatsSubmission& submission);
+
+    // Remote settings: key and JSON value text, ordered by key.
+    std::vector<std::pair<std::string, std::string>> settings();
+    void setSetting(const std::string& key, const std::string& jsonValue, int64_t now);
+    bool unsetSetting(const std::string& key);
+
+    DashboardSummary dashboard(size_t topObjectsPerLevel, size_t feedbackCount);
+    StoredCounts counts();
+    int schemaVersion();
+
+private:
+    std::string addStatsInTransaction(SqlConnection& connection, const StatsSubmission& submission);
+
+    SqlDialect dialect_;
+    ConnectionPool pool_;
+};
+
+// Opens the database named by `url`, bringing its schema up to date. Throws StorageError.
+std::unique_ptr<Storage> openStorage(const std::string& url, size_t connections);
+
+}  // namespace server
