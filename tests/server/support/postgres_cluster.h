@@ -1,0 +1,37 @@
+#pragma once
+// A private PostgreSQL cluster for tests: initdb and pg_ctl from the installed server package in a
+// temporary folder, on a free loopback port, run as the "postgres" user when the tests run as
+// root. Started on first use in a test process and stopped when the process ends.
+
+#include <optional>
+#include <string>
+
+namespace server_test {
+
+class PostgresCluster {
+public:
+    // The cluster of this test process, started on first call; nullptr with `why` set when the
+    // server binaries are not installed or the cluster cannot start.
+    static PostgresCluster* shared(std::string& why);
+    // Whether the server binaries (initdb, pg_ctl) are installed.
+    static std::optional<std::string> binaryFolder();
+
+    ~PostgresCluster();
+
+    // A new, empty database on the cluster; its connection URL.
+    std::string createDatabase();
+    std::string adminUrl() const;
+
+private:
+    PostgresCluster() = default;
+    bool start(const std::string& binaries, std::string& error);
+    void stop();
+
+    std::string folder_;
+    std::string binaries_;
+    int port_ = 0;
+    int databases_ = 0;
+    bool running_ = false;
+};
+
+}  // namespace server_test

@@ -1,0 +1,42 @@
+#include "tests/server/support/running_server.h"
+
+#include <stdexcept>
+
+namespace server_test {
+
+server::ServerConfig testConfig() {
+    server::ServerConfig config;
+    config.androidKey = kAndroidKey;
+    config.iosKey = kIosKey;
+    config.adminToken = kAdminToken;
+    config.threads = 8;
+    config.databaseConnections = 4;
+    return config;
+}
+
+RunningServer::RunningServer(const std::string& databaseUrl, server::ServerConfig config)
+    : config_(std::move(config)), log_([this](const std::string& line) {
+          std::lock_guard<std::mutex> lock(logMutex_);
+          lines_.push_back(line);
+      }) {
+    config_.databaseUrl = databaseUrl;
+    storage_ = server::openStorage(databaseUrl, config_.databaseConnections);
+    context_ = std::make_unique<server::ServiceContext>(config_, *storage_, metrics_, log_,
+                                                        [this] { return now_.load(); });
+    service_ = std::make_unique<server::HttpService>(*context_);
+    port_ = service_->bind("127.0.0.1", 0);
+    if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
+    thread_ = std::thread([this] { service_->run(); });
+}
+
+RunningServer::~RunningServer() {
+    service_->stop();
+    thread_.join();
+}
+
+std::vector<std::string> RunningServer::logLines() {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return lines_;
+}
+
+}  // namespace server_test
