@@ -9,6 +9,8 @@ jobs=$(nproc)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHREDDER_SANITIZE=ON -DSHREDDER_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
+# Sound never needs a card in tests: OpenAL mixes into its null output.
+export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
