@@ -51,31 +51,35 @@ std::shared_ptr<SceneObject> cloneTree(Engine& engine, const SceneObject& origin
     return copy;
 }
 
+std::shared_ptr<SceneObject> Engine::copyForInstantiate(const SceneObject& original) {
+    CloneContext clone;
+    auto copy = cloneTree(*this, original, clone);
+    copy->setName(original.name() + "(Clone)");
+    return copy;
+}
+
+void Engine::attachChild(const std::shared_ptr<SceneObject>& object, SceneObject& parent) {
+    object->parent_ = &parent;
+    parent.children_.push_back(object);
+    object->transform().markDirty();
+    object->updateActiveState();
+}
+
 Ref<SceneObject> Engine::instantiate(const Ref<SceneObject>& original, Transform* parent) {
     if (!original) {
         log::error("Instantiate: the original is missing or destroyed");
         return {};
     }
-    CloneContext clone;
-    auto copy = cloneTree(*this, *original, clone);
-    copy->setName(original->name() + "(Clone)");
+    auto copy = copyForInstantiate(*original);
     if (parent && parent->object()) {
-        copy->parent_ = parent->object();
-        parent->object()->children_.push_back(copy);
-        copy->transform().markDirty();
-        copy->updateActiveState();
+        attachChild(copy, *parent->object());
     } else {
         // Without a parent the copy keeps the original's world placement.
         Transform& t = copy->transform();
         t.setLocalPosition(original->transform().position());
         t.setLocalRotation(original->transform().rotation());
         t.setLocalScale(original->transform().lossyScale());
-        Scene* scene = activeScene();
-        if (!scene) {
-            if (!untitledScene_) untitledScene_ = std::make_unique<Scene>("Untitled");
-            scene = untitledScene_.get();
-        }
-        attachRoot(copy, scene);
+        attachRoot(copy, sceneForNewRoots());
     }
     return Ref<SceneObject>(copy);
 }
@@ -86,26 +90,20 @@ Ref<SceneObject> Engine::instantiate(const Ref<SceneObject>& original, const Vec
         log::error("Instantiate: the original is missing or destroyed");
         return {};
     }
-    CloneContext clone;
-    auto copy = cloneTree(*this, *original, clone);
-    copy->setName(original->name() + "(Clone)");
+    auto copy = copyForInstantiate(*original);
     Transform& t = copy->transform();
     if (parent && parent->object()) {
+        // Placed in the world before it wakes under the parent.
         copy->parent_ = parent->object();
-        parent->object()->children_.push_back(copy);
         t.markDirty();
         t.setRotation(rotation);
         t.setPosition(position);
-        copy->updateActiveState();
+        copy->parent_ = nullptr;
+        attachChild(copy, *parent->object());
     } else {
         t.setLocalPosition(position);
         t.setLocalRotation(rotation);
-        Scene* scene = activeScene();
-        if (!scene) {
-            if (!untitledScene_) untitledScene_ = std::make_unique<Scene>("Untitled");
-            scene = untitledScene_.get();
-        }
-        attachRoot(copy, scene);
+        attachRoot(copy, sceneForNewRoots());
     }
     return Ref<SceneObject>(copy);
 }

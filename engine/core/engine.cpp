@@ -71,19 +71,15 @@ Scene* Engine::activeScene() const {
 Ref<SceneObject> Engine::createObject(std::string name, Transform* parent) {
     auto object = std::make_shared<SceneObject>(*this, std::move(name));
     object->attachComponent(std::make_shared<Transform>(), &typeid(Transform));
-    if (parent && parent->object()) {
-        object->parent_ = parent->object();
-        parent->object()->children_.push_back(object);
-        object->updateActiveState();
-    } else {
-        Scene* scene = activeScene();
-        if (!scene) {
-            if (!untitledScene_) untitledScene_ = std::make_unique<Scene>("Untitled");
-            scene = untitledScene_.get();
-        }
-        attachRoot(object, scene);
-    }
+    if (parent && parent->object()) attachChild(object, *parent->object());
+    else attachRoot(object, sceneForNewRoots());
     return Ref<SceneObject>(object);
+}
+
+Scene* Engine::sceneForNewRoots() {
+    if (Scene* scene = activeScene()) return scene;
+    if (!untitledScene_) untitledScene_ = std::make_unique<Scene>("Untitled");
+    return untitledScene_.get();
 }
 
 void Engine::attachRoot(const std::shared_ptr<SceneObject>& object, Scene* scene) {

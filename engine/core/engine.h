@@ -127,6 +127,9 @@ private:
         bool dirty = false;
     };
 
+    Scene* sceneForNewRoots();
+    std::shared_ptr<SceneObject> copyForInstantiate(const SceneObject& original);
+    void attachChild(const std::shared_ptr<SceneObject>& object, SceneObject& parent);
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& component);
     void runPendingStarts();
