@@ -72,12 +72,13 @@ constexpr std::string_view kPage = R"html(<!DOCTYPE html>
     var plotW = c.w - left - right, plotH = c.h - top - bottom;
     var max = 1;
     series.forEach(function (s) { s.values.forEach(function (v) { if (v > max) max = v; }); });
+    max = Math.max(4, Math.ceil(max / 4) * 4);  // whole-number ticks
     ctx.strokeStyle = "#ccc"; ctx.fillStyle = "#555";
     for (var t = 0; t <= 4; t++) {
       var y = top + plotH - plotH * t / 4;
       ctx.beginPath(); ctx.moveTo(left, y); ctx.lineTo(left + plotW, y); ctx.stroke();
       var tick = max * t / 4;
-      ctx.fillText(tick >= 10 ? Math.round(tick) : tick.toFixed(1), 4, y + 4);
+      ctx.fillText(String(Math.round(tick)), 4, y + 4);
     }
     var groupW = plotW / labels.length, barW = Math.max(2, groupW * 0.8 / series.length);
     labels.forEach(function (label, i) {

@@ -1,0 +1,173 @@
+// The shredder-server executable as scripts/run.sh starts it, with the game's own configuration
+// file, the settings command beside it and a clean stop on SIGTERM.
+#include "foundation/velmora_aes.h"
+#include "server/server_config.h"
+#include "tests/server/support/subprocess.h"
+#include "tests/server/support/temp_folder.h"
+#include "tests/server/support/wire_client.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace server_test;
+
+namespace {
+
+int freePort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+nlohmann::json gameConfig() {
+    return nlohmann::json::parse(readFile(std::string(SHREDDER_SOURCE_DIR) + "/content/local-config.json"));
+}
+
+// Waits until the process answers /healthz (bounded: a start-up that takes longer fails the test).
+bool waitForHealth(WireClient& client, BackgroundProcess& process) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (kill(process.pid(), 0) != 0) return false;
+        httplib::Result result = client.get("/healthz");
+        if (result && result->status == 200) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+}  // namespace
+
+class ServerExecutable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(std::string(SHREDDER_SOURCE_DIR) + "/content/local-config.json", config_);
+    }
+
+    ProcessResult settings(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {SHREDDER_SERVER_BINARY, "settings"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        command.push_back("--db");
+        command.push_back(database_);
+        return runProcess(command);
+    }
+
+    TempFolder folder_;
+    std::string config_ = folder_.file("config.json");
+    std::string database_ = "sqlite:" + folder_.file("server.db");
+};
+
+TEST_F(ServerExecutable, ServesTheGameConfigurationAndStopsCleanly) {
+    int port = freePort();
+    std::string log = folder_.file("server.log");
+    BackgroundProcess server({SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port), "--db",
+                              database_, "--config", config_},
+                             log);
+    WireClient client(port);
+    ASSERT_TRUE(waitForHealth(client, server)) << readFile(log);
+
+    // The platform keys of the game's configuration register a device.
+    nlohmann::json game = gameConfig();
+    TestDevice device{"executable-device-01", "Android", game["android_key"].get<std::string>()};
+    httplib::Result registered = client.send("devices/init", device, R"({"device_name":"Pixel 7"})");
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->status, 200);
+
+    // The remote version lock that the game reads, edited while the service runs.
+    std::string lockKey = game["store"].get<std::string>() + "_version_is_locked_1.0";
+    ProcessResult set = settings({"set", lockKey, "true"});
+    EXPECT_EQ(set.exitCode, 0) << set.output;
+    EXPECT_EQ(client.get("/settings")->body, "{\"" + lockKey + "\":true}");
+    ProcessResult list = settings({"list"});
+    EXPECT_NE(list.output.find(lockKey + " = true"), std::string::npos) << list.output;
+    EXPECT_EQ(settings({"unset", lockKey}).exitCode, 0);
+    EXPECT_EQ(client.get("/settings")->body, "{}");
+    EXPECT_NE(settings({"unset", lockKey}).exitCode, 0);
+
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait(), 0);
+    std::string lines = readFile(log);
+    EXPECT_NE(lines.find("\"event\":\"shutdown_requested\""), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"event\":\"stopped\",\"clean\":true"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(game["android_key"].get<std::string>()), std::string::npos);
+    EXPECT_EQ(lines.find(game["ios_key"].get<std::string>()), std::string::npos);
+}
+
+// A request whose body is still arriving when SIGTERM comes is answered before the exit.
+TEST_F(ServerExecutable, FinishesARequestInFlightOnSigterm) {
+    int port = freePort();
+    std::string log = folder_.file("server.log");
+    BackgroundProcess server({SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port), "--db",
+                              database_, "--config", config_},
+                             log);
+    WireClient client(port);
+    ASSERT_TRUE(waitForHealth(client, server)) << readFile(log);
+
+    nlohmann::json game = gameConfig();
+    TestDevice device{"in-flight-device-01", "IOS", game["ios_key"].get<std::string>()};
+    std::string body = formEncode(VelmoraAES::AesEncrypt(R"({"device_name":"iPhone"})", device.platformKey).text);
+    std::string head = "POST /devices/init HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: IOS\r\ndeviceid: " +
+                       device.header() + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                       std::to_string(body.size()) + "\r\nExpect: 100-continue\r\nConnection: close\r\n\r\n";
+
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    // "100 Continue" means a worker holds the request and waits for its body.
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    ASSERT_GT(n, 0);
+    EXPECT_NE(std::string(buffer, static_cast<size_t>(n)).find("100 Continue"), std::string::npos);
+
+    server.signal(SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (readFile(log).find("shutdown_requested") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(readFile(log).find("shutdown_requested"), std::string::npos);
+
+    ASSERT_EQ(write(fd, body.data(), body.size()), static_cast<ssize_t>(body.size()));
+    std::string answer;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(ServerExecutable, RefusesToStartWithoutUsableKeys) {
+    std::ofstream(config_, std::ios::trunc) << R"({"android_key":"short","ios_key":"0123456789abcdef"})";
+    ProcessResult result = runProcess({SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(freePort()),
+                                       "--db", database_, "--config", config_});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.output.find("android_key"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("short"), std::string::npos) << "the key itself is not shown";
+}
