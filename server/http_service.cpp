@@ -6,15 +6,19 @@
 #include "server/request_outcome.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace server {
 
 namespace {
 
 constexpr time_t kKeepAliveSeconds = 2;
+// cpp-httplib is built with a listen backlog of 5, which drops connections of a burst of clients.
+constexpr int kListenBacklog = 1024;
 constexpr size_t kKeepAliveRequests = 1000;
 
 // The reason for answers that httplib itself gave before any route ran.
@@ -32,6 +36,14 @@ HttpService::HttpService(ServiceContext& context) : context_(context), http_(std
     http_->set_payload_max_length(context.config.maxBodyBytes);
     http_->set_keep_alive_timeout(kKeepAliveSeconds);
     http_->set_keep_alive_max_count(kKeepAliveRequests);
+    http_->set_tcp_nodelay(true);
+    // Keeps the listening socket's number so bind() can widen its backlog (listen() again on a
+    // listening socket only changes the backlog). Also what httplib's default options do.
+    http_->set_socket_options([this](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = socket;
+    });
 
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         RequestOutcome& outcome = currentRequest();
@@ -91,12 +103,23 @@ void HttpService::logRequest(const httplib::Request& request, const httplib::Res
 }
 
 int HttpService::bind(const std::string& host, int port) {
-    if (port == 0) return http_->bind_to_any_port(host.c_str());
-    return http_->bind_to_port(host.c_str(), port) ? port : -1;
+    int bound = port == 0 ? http_->bind_to_any_port(host.c_str()) : (http_->bind_to_port(host.c_str(), port) ? port : -1);
+    if (bound > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
+    return bound;
 }
 
-bool HttpService::run() { return http_->listen_after_bind(); }
+bool HttpService::run() {
+    runStarted_ = true;
+    bool clean = stopRequested_ ? true : http_->listen_after_bind();
+    runFinished_ = true;
+    return clean;
+}
 
-void HttpService::stop() { http_->stop(); }
+void HttpService::stop() {
+    stopRequested_ = true;
+    if (!runStarted_) return;
+    while (!http_->is_running() && !runFinished_) std::this_thread::yield();
+    http_->stop();
+}
 
 }  // namespace server

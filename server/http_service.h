@@ -4,6 +4,7 @@
 
 #include "server/service_context.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@ public:
     int bind(const std::string& host, int port);
     // Serves until stop(); returns when the requests in flight are done.
     bool run();
+    // Safe from any thread, also before run().
     void stop();
 
 private:
@@ -31,6 +33,11 @@ private:
 
     ServiceContext& context_;
     std::unique_ptr<httplib::Server> http_;
+    // stop() may come before run() has started listening; these close that gap.
+    std::atomic<bool> runStarted_{false};
+    std::atomic<bool> runFinished_{false};
+    std::atomic<bool> stopRequested_{false};
+    int listenSocket_ = -1;
 };
 
 }  // namespace server

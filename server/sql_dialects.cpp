@@ -20,11 +20,19 @@ SqlDialect postgresDialect() {
     dialect.migrationLock = "SELECT pg_advisory_xact_lock(7273040117)";
     dialect.migrations = schemaMigrations("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
     // The whole submission in one round trip: its rows come as JSON arrays in parameters.
+    // The whole submission in one round trip: its rows come as JSON arrays in parameters. The
+    // device's game id is read, or claimed when it has none; a first submission that loses the
+    // claim to a concurrent one stores nothing and returns no row, and is run again.
     dialect.storeStatsStatement = R"sql(
-WITH g AS (
-  INSERT INTO game_ids (device_id, game_id, created_at) VALUES ($1, $2, $3)
-  ON CONFLICT (device_id) DO UPDATE SET device_id = EXCLUDED.device_id
+WITH known AS (
+  SELECT game_id FROM game_ids WHERE device_id = $1),
+claimed AS (
+  INSERT INTO game_ids (device_id, game_id, created_at)
+  SELECT $1, $2, $3 WHERE NOT EXISTS (SELECT 1 FROM known)
+  ON CONFLICT (device_id) DO NOTHING
   RETURNING game_id),
+g AS (
+  SELECT game_id FROM known UNION ALL SELECT game_id FROM claimed),
 s AS (
   INSERT INTO stats_submissions
     (device_id, platform, game_id, submitted_game_id, app_version, received_at, received_day)

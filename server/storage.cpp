@@ -100,13 +100,16 @@ void Storage::addFeedback(const FeedbackEntry& f) {
 std::string Storage::addStats(const StatsSubmission& s) {
     auto connection = pool_.acquire();
     if (!dialect_.storeStatsStatement.empty()) {
-        SqlRows rows = connection->query(
-            dialect_.storeStatsStatement,
-            {s.deviceId, s.newGameId, s.receivedAt, s.platform, s.submittedGameId, s.appVersion, s.receivedDay,
-             engine::JsonCodec<std::vector<Stats::LevelStat>>::write(s.levels).dump(),
-             engine::JsonCodec<std::vector<Stats::ObjectStat>>::write(s.objects).dump()});
-        if (rows.empty() || !rows[0][0]) throw StorageError("statistics were not stored");
-        return *rows[0][0];
+        std::vector<SqlValue> params = {s.deviceId, s.newGameId, s.receivedAt, s.platform, s.submittedGameId,
+                                        s.appVersion, s.receivedDay,
+                                        engine::JsonCodec<std::vector<Stats::LevelStat>>::write(s.levels).dump(),
+                                        engine::JsonCodec<std::vector<Stats::ObjectStat>>::write(s.objects).dump()};
+        // A second run sees the game id that a concurrent first submission claimed.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SqlRows rows = connection->query(dialect_.storeStatsStatement, params);
+            if (!rows.empty() && rows[0][0]) return *rows[0][0];
+        }
+        throw StorageError("statistics were not stored: no game id could be claimed");
     }
     return inTransaction(*connection, dialect_, [&] { return addStatsInTransaction(*connection, s); });
 }

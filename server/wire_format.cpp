@@ -43,7 +43,7 @@ Rejection cipherRejection(const CipherResult& result, std::string_view what) {
     }
 }
 
-std::optional<Rejection> checkWireNumbers(const engine::Json& value) {
+std::optional<Rejection> checkWireValues(const engine::Json& value) {
     if (value.is_number_float()) return Rejection{RejectReason::NotRecord, "a number is not an integer"};
     if (value.is_number_unsigned()) {
         if (value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) {
@@ -54,9 +54,13 @@ std::optional<Rejection> checkWireNumbers(const engine::Json& value) {
         if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
             return Rejection{RejectReason::InvalidValue, "a number is outside the 32-bit range"};
         }
+    } else if (value.is_string()) {
+        if (value.get_ref<const std::string&>().find('\0') != std::string::npos) {
+            return Rejection{RejectReason::InvalidValue, "a text holds U+0000"};
+        }
     } else if (value.is_structured()) {
         for (const auto& item : value) {
-            if (auto rejection = checkWireNumbers(item)) return rejection;
+            if (auto rejection = checkWireValues(item)) return rejection;
         }
     }
     return std::nullopt;

@@ -19,8 +19,9 @@ std::optional<std::string> percentDecode(std::string_view text);
 // The rejection for a failed AES decryption of `what` ("body", "deviceid header").
 Rejection cipherRejection(const CipherResult& result, std::string_view what);
 
-// Checks that every number in a wire record is an integer in the signed 32-bit range.
-std::optional<Rejection> checkWireNumbers(const engine::Json& value);
+// Checks that every number in a wire record is an integer in the signed 32-bit range and that no
+// string holds U+0000, which neither database stores as text.
+std::optional<Rejection> checkWireValues(const engine::Json& value);
 
 // Deciphers Base64 `cipherText` under `key`, removes control characters and reads the JSON as
 // `Record`. `what` names the record in rejection texts.
@@ -35,7 +36,7 @@ std::optional<Rejection> decodeRecord(std::string_view cipherText, std::string_v
     if (json.is_discarded() || !json.is_object()) {
         return Rejection{RejectReason::NotRecord, std::string(what) + " does not decrypt to a JSON object (wrong key?)"};
     }
-    if (auto rejection = checkWireNumbers(json)) return rejection;
+    if (auto rejection = checkWireValues(json)) return rejection;
     Record record{};
     engine::JsonReadErrors errors;
     engine::JsonCodec<Record>::read(json, record, errors, "");

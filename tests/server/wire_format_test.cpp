@@ -21,7 +21,7 @@ TEST(WireFormat, PercentDecoding) {
     }
 }
 
-TEST(WireFormat, NumbersMustBe32BitIntegers) {
+TEST(WireFormat, NumbersMustBe32BitIntegersAndTextsHaveNoNul) {
     struct Case { const char* json; std::optional<RejectReason> reason; };
     const Case cases[] = {
         {R"({"a":[1,-2147483648,2147483647],"b":{"c":0}})", std::nullopt},
@@ -29,10 +29,12 @@ TEST(WireFormat, NumbersMustBe32BitIntegers) {
         {R"({"a":-2147483649})", RejectReason::InvalidValue},
         {R"({"a":[{"b":1e3}]})", RejectReason::NotRecord},
         {R"({"a":18446744073709551615})", RejectReason::InvalidValue},
+        {R"({"msg":"a\u0000b"})", RejectReason::InvalidValue},
+        {R"({"msg":"a\u0001b"})", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        std::optional<Rejection> rejection = checkWireNumbers(engine::Json::parse(c.json));
+        std::optional<Rejection> rejection = checkWireValues(engine::Json::parse(c.json));
         EXPECT_EQ(rejection ? std::optional(rejection->reason) : std::nullopt, c.reason);
     }
 }

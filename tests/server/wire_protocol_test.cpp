@@ -166,6 +166,8 @@ TEST_P(WireProtocol, BadInputIsRejectedWithItsReasonAndStoresNothing) {
         {"count below one", "stats", {{"User-Agent", "Android"}, {"deviceid", header}},
          encrypted(R"({"object_stat":[{"level":1,"object_code":"cup","count":0}]})", kAndroid.key()), 400,
          "invalid_value"},
+        {"text with U+0000", "feed/submit", {{"User-Agent", "Android"}, {"deviceid", header}},
+         encrypted(R"({"rating":"2","msg":"a\u0000b","app_version":"1.0"})", kAndroid.key()), 400, "invalid_value"},
         {"rating not a star count", "feed/submit", {{"User-Agent", "Android"}, {"deviceid", header}},
          encrypted(R"({"rating":"five","msg":"hi","app_version":"1.0"})", kAndroid.key()), 400, "invalid_value"},
         {"oversized body", "stats", {{"User-Agent", "Android"}, {"deviceid", header}}, std::string(70 * 1024, 'A'),

@@ -64,23 +64,28 @@ std::optional<std::string> PostgresCluster::binaryFolder() {
     return std::nullopt;
 }
 
-PostgresCluster* PostgresCluster::shared(std::string& why) {
-    auto& cluster = sharedCluster();
-    if (cluster) return cluster.get();
+std::unique_ptr<PostgresCluster> PostgresCluster::launch(bool durable, std::string& why) {
     std::optional<std::string> binaries = binaryFolder();
     if (!binaries) {
         why = "PostgreSQL server binaries (initdb, pg_ctl) not found under /usr/lib/postgresql";
         return nullptr;
     }
-    std::unique_ptr<PostgresCluster> fresh(new PostgresCluster());
-    if (!fresh->start(*binaries, why)) return nullptr;
-    cluster = std::move(fresh);
+    std::unique_ptr<PostgresCluster> cluster(new PostgresCluster());
+    if (!cluster->start(*binaries, durable, why)) return nullptr;
+    return cluster;
+}
+
+PostgresCluster* PostgresCluster::shared(std::string& why) {
+    auto& cluster = sharedCluster();
+    if (cluster) return cluster.get();
+    cluster = launch(false, why);
+    if (!cluster) return nullptr;
     // Stopped when the test process exits normally.
     std::atexit([] { sharedCluster().reset(); });
     return cluster.get();
 }
 
-bool PostgresCluster::start(const std::string& binaries, std::string& error) {
+bool PostgresCluster::start(const std::string& binaries, bool durable, std::string& error) {
     binaries_ = binaries;
     std::string pattern = (fs::temp_directory_path() / "shredder-pg-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -105,8 +110,8 @@ bool PostgresCluster::start(const std::string& binaries, std::string& error) {
     for (int attempt = 0; attempt < 3 && !running_; ++attempt) {
         port_ = freeLoopbackPort();
         std::string options = "-p " + std::to_string(port_) + " -k " + folder_ +
-                              " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
-                              " -c full_page_writes=off -c max_connections=200";
+                              " -c listen_addresses=127.0.0.1 -c max_connections=200";
+        if (!durable) options += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
         ProcessResult started = runProcess(
             asClusterOwner({binaries_ + "/pg_ctl", "-D", data, "-o", options, "-l", folder_ + "/server.log", "-w",
                             "-t", "30", "start"}));

@@ -1,8 +1,9 @@
 #pragma once
 // A private PostgreSQL cluster for tests: initdb and pg_ctl from the installed server package in a
 // temporary folder, on a free loopback port, run as the "postgres" user when the tests run as
-// root. Started on first use in a test process and stopped when the process ends.
+// root. Stopped and removed when the object goes.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ public:
     // The cluster of this test process, started on first call; nullptr with `why` set when the
     // server binaries are not installed or the cluster cannot start.
     static PostgresCluster* shared(std::string& why);
+    // A cluster of its own. `durable` keeps PostgreSQL's default fsync and synchronous commits
+    // (benchmarks); tests run without them.
+    static std::unique_ptr<PostgresCluster> launch(bool durable, std::string& why);
     // Whether the server binaries (initdb, pg_ctl) are installed.
     static std::optional<std::string> binaryFolder();
 
@@ -24,7 +28,7 @@ public:
 
 private:
     PostgresCluster() = default;
-    bool start(const std::string& binaries, std::string& error);
+    bool start(const std::string& binaries, bool durable, std::string& error);
     void stop();
 
     std::string folder_;

@@ -1,0 +1,151 @@
+// Statistics submissions under load: N concurrent clients on loopback posting "stats" for a fixed
+// time (SHREDDER_BENCH_SECONDS, default 20) against the service on SQLite and on PostgreSQL, and
+// against a bare cpp-httplib endpoint that answers a constant, the ceiling. Counters: accepted
+// requests per second, p50/p99 latency in ms, and rows_ok = 1 when the stored submissions, level
+// rows and object rows are exactly those of the accepted requests.
+#include "backend/api_models.h"
+#include "bench/server/load_generator.h"
+#include "engine/core/record.h"
+#include "foundation/velmora_aes.h"
+#include "tests/server/support/postgres_cluster.h"
+#include "tests/server/support/running_server.h"
+#include "tests/server/support/temp_folder.h"
+#include "tests/server/support/wire_client.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <thread>
+
+using namespace server_test;
+using server_bench::LoadRequest;
+using server_bench::LoadResult;
+using ShredderGame::ApiModels::Stats;
+
+namespace {
+
+constexpr int kLevelsPerRequest = 3;
+constexpr int kObjectsPerRequest = 5;
+
+std::chrono::duration<double> benchDuration() {
+    const char* text = std::getenv("SHREDDER_BENCH_SECONDS");
+    double seconds = text ? std::atof(text) : 20.0;
+    return std::chrono::duration<double>(seconds > 0 ? seconds : 20.0);
+}
+
+TestDevice deviceFor(int client) {
+    return {"bench-device-" + std::to_string(100000 + client), client % 2 ? "IOS" : "Android",
+            client % 2 ? kIosKey : kAndroidKey};
+}
+
+// What a player's client sends when leaving a level.
+LoadRequest statsRequest(int client) {
+    TestDevice device = deviceFor(client);
+    Stats stats;
+    stats.app_version = "1.0";
+    for (int i = 0; i < kLevelsPerRequest; ++i) stats.level_stat.push_back({i, 45 + i});
+    for (int i = 0; i < kObjectsPerRequest; ++i) stats.object_stat.push_back({i % 3, "object-" + std::to_string(i), i + 1});
+    LoadRequest request;
+    request.path = "/stats";
+    request.headers = {{"User-Agent", device.userAgent}, {"deviceid", device.header()}};
+    request.body = formEncode(VelmoraAES::AesEncrypt(engine::toJson(stats), device.key()).text);
+    std::string key = device.key();
+    request.accepted = [key](const httplib::Result& result) {
+        if (!result || result->status != 200) return false;
+        CipherResult answer = VelmoraAES::AesDecrypt(result->body, key);
+        return answer.ok() && answer.text.find("\"game_id\":\"") != std::string::npos;
+    };
+    return request;
+}
+
+void report(benchmark::State& state, const LoadResult& load, bool rowsOk) {
+    state.counters["req_per_s"] = load.requestsPerSecond();
+    state.counters["p50_ms"] = load.p50Ms;
+    state.counters["p99_ms"] = load.p99Ms;
+    state.counters["accepted"] = static_cast<double>(load.accepted);
+    state.counters["failed"] = static_cast<double>(load.sent - load.accepted);
+    state.counters["rows_ok"] = rowsOk ? 1 : 0;
+    for (const auto& [cause, count] : load.failures) {
+        std::fprintf(stderr, "%lld failed: %s\n", static_cast<long long>(count), cause.c_str());
+    }
+}
+
+void loadService(benchmark::State& state, const std::string& databaseUrl) {
+    int clients = static_cast<int>(state.range(0));
+    server::ServerConfig config = testConfig();
+    // A worker thread and a database connection per client: cpp-httplib serves each keep-alive
+    // connection on one thread.
+    config.threads = static_cast<size_t>(clients);
+    config.databaseConnections = static_cast<size_t>(clients);
+    config.accessLog = false;
+    RunningServer service(databaseUrl, config);
+    for (auto _ : state) {
+        LoadResult load = server_bench::runLoad(service.port(), clients, benchDuration(), statsRequest);
+        server::StoredCounts counts = service.storage().counts();
+        bool rowsOk = counts.submissions == load.accepted && counts.levelRows == load.accepted * kLevelsPerRequest &&
+                      counts.objectRows == load.accepted * kObjectsPerRequest;
+        report(state, load, rowsOk);
+    }
+    // Failures are explained by the service's own log.
+    int shown = 0;
+    for (const std::string& line : service.logLines()) {
+        if (line.find("\"level\":\"info\"") == std::string::npos && shown++ < 5) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+void BM_StatsOnSqlite(benchmark::State& state) {
+    TempFolder folder;
+    loadService(state, "sqlite:" + folder.file("bench.db"));
+}
+
+// durable: PostgreSQL's defaults, every commit flushed before the answer. Not durable: the
+// cluster runs with synchronous_commit=off, so a database crash may lose the last fraction of a
+// second of answered submissions (never part of one).
+void postgres(benchmark::State& state, bool durable) {
+    std::string why;
+    std::unique_ptr<PostgresCluster> cluster = PostgresCluster::launch(durable, why);
+    if (!cluster) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    loadService(state, cluster->createDatabase());
+}
+
+void BM_StatsOnPostgres(benchmark::State& state) { postgres(state, true); }
+void BM_StatsOnPostgresAsyncCommit(benchmark::State& state) { postgres(state, false); }
+
+// The ceiling: the same HTTP server, threads and clients, answering a constant.
+void BM_BareHttplibCeiling(benchmark::State& state) {
+    int clients = static_cast<int>(state.range(0));
+    size_t threads = static_cast<size_t>(clients);
+    httplib::Server http;
+    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http.set_keep_alive_max_count(1000);
+    http.set_keep_alive_timeout(2);
+    http.set_tcp_nodelay(true);
+    http.Post("/stats", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("K1n5tAnTanSwEr0000000000000000000000000000000000000000000000000==", "text/plain");
+    });
+    int port = http.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { http.listen_after_bind(); });
+    while (!http.is_running()) std::this_thread::yield();
+    for (auto _ : state) {
+        LoadResult load = server_bench::runLoad(port, clients, benchDuration(), [](int client) {
+            LoadRequest request = statsRequest(client);
+            request.accepted = [](const httplib::Result& result) { return result && result->status == 200; };
+            return request;
+        });
+        report(state, load, true);
+    }
+    http.stop();
+    thread.join();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareHttplibCeiling)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_StatsOnSqlite)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_StatsOnPostgres)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_StatsOnPostgresAsyncCommit)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
