@@ -44,7 +44,8 @@ struct SqlDialect {
     std::string migrationLock;       // run first inside the migration transaction; may be empty
     std::vector<Migration> migrations;
     // One statement that stores a whole statistics submission and returns its game id; empty
-    // when the engine stores it statement by statement inside a transaction.
+    // when the engine stores submissions statement by statement inside a transaction, where
+    // concurrent ones are stored together (StatsBatcher) to share one commit.
     std::string storeStatsStatement;
 };
 

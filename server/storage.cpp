@@ -13,6 +13,9 @@ namespace {
 
 using ShredderGame::ApiModels::Stats;
 
+// Submissions stored together in one transaction at most.
+constexpr size_t kMaxStatsBatch = 64;
+
 int64_t number(const std::optional<std::string>& text) { return text ? std::stoll(*text) : 0; }
 std::string textOf(const std::optional<std::string>& text) { return text.value_or(std::string()); }
 
@@ -76,7 +79,10 @@ constexpr const char* kLatestFeedback =
 }  // namespace
 
 Storage::Storage(SqlDialect dialect, ConnectionPool::Connect connect, size_t connections)
-    : dialect_(std::move(dialect)), pool_(std::move(connect), connections) {
+    : dialect_(std::move(dialect)),
+      pool_(std::move(connect), connections),
+      batcher_([this](const std::vector<const StatsSubmission*>& batch) { return storeBatch(batch); }, 1,
+               kMaxStatsBatch) {
     auto connection = pool_.acquire();
     runMigrations(*connection, dialect_);
 }
@@ -98,20 +104,32 @@ void Storage::addFeedback(const FeedbackEntry& f) {
 }
 
 std::string Storage::addStats(const StatsSubmission& s) {
-    auto connection = pool_.acquire();
-    if (!dialect_.storeStatsStatement.empty()) {
-        std::vector<SqlValue> params = {s.deviceId, s.newGameId, s.receivedAt, s.platform, s.submittedGameId,
-                                        s.appVersion, s.receivedDay,
-                                        engine::JsonCodec<std::vector<Stats::LevelStat>>::write(s.levels).dump(),
-                                        engine::JsonCodec<std::vector<Stats::ObjectStat>>::write(s.objects).dump()};
-        // A second run sees the game id that a concurrent first submission claimed.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            SqlRows rows = connection->query(dialect_.storeStatsStatement, params);
-            if (!rows.empty() && rows[0][0]) return *rows[0][0];
-        }
-        throw StorageError("statistics were not stored: no game id could be claimed");
+    if (dialect_.storeStatsStatement.empty()) {
+        std::optional<std::string> gameId = batcher_.submit(s);
+        if (gameId) return *gameId;
+        throw StorageError("statistics were not stored");
     }
-    return inTransaction(*connection, dialect_, [&] { return addStatsInTransaction(*connection, s); });
+    // The engine commits concurrent connections together by itself.
+    auto connection = pool_.acquire();
+    std::vector<SqlValue> params = {s.deviceId, s.newGameId, s.receivedAt, s.platform, s.submittedGameId,
+                                    s.appVersion, s.receivedDay,
+                                    engine::JsonCodec<std::vector<Stats::LevelStat>>::write(s.levels).dump(),
+                                    engine::JsonCodec<std::vector<Stats::ObjectStat>>::write(s.objects).dump()};
+    // A second run sees the game id that a concurrent first submission claimed.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SqlRows rows = connection->query(dialect_.storeStatsStatement, params);
+        if (!rows.empty() && rows[0][0]) return *rows[0][0];
+    }
+    throw StorageError("statistics were not stored: no game id could be claimed");
+}
+
+std::vector<std::optional<std::string>> Storage::storeBatch(const std::vector<const StatsSubmission*>& batch) {
+    auto connection = pool_.acquire();
+    return inTransaction(*connection, dialect_, [&] {
+        std::vector<std::optional<std::string>> gameIds;
+        for (const StatsSubmission* s : batch) gameIds.push_back(addStatsInTransaction(*connection, *s));
+        return gameIds;
+    });
 }
 
 std::string Storage::addStatsInTransaction(SqlConnection& connection, const StatsSubmission& s) {

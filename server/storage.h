@@ -4,6 +4,7 @@
 
 #include "server/connection_pool.h"
 #include "server/sql_connection.h"
+#include "server/stats_batcher.h"
 #include "server/storage_records.h"
 
 #include <memory>
@@ -36,10 +37,12 @@ public:
     int schemaVersion();
 
 private:
+    std::vector<std::optional<std::string>> storeBatch(const std::vector<const StatsSubmission*>& batch);
     std::string addStatsInTransaction(SqlConnection& connection, const StatsSubmission& submission);
 
     SqlDialect dialect_;
     ConnectionPool pool_;
+    StatsBatcher batcher_;
 };
 
 // Opens the database named by `url`, bringing its schema up to date. Throws StorageError.
