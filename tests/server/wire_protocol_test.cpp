@@ -2,7 +2,9 @@
 #include "backend/api_models.h"
 #include "engine/core/record.h"
 #include "foundation/velmora_aes.h"
+#include "server/postgres_connection.h"
 #include "server/settings_cli.h"
+#include "server/sqlite_connection.h"
 #include "tests/server/support/engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,38 @@ TEST_P(WireProtocol, BadInputIsRejectedWithItsReasonAndStoresNothing) {
         }
     }
     EXPECT_EQ(rejected, std::size(cases));
+}
+
+// A database failure half-way through a submission leaves none of it, answers 503 (the client
+// keeps its record and sends it again) and does not stop later submissions.
+TEST_P(WireProtocol, ASubmissionIsStoredWholeOrNotAtAll) {
+    std::unique_ptr<server::SqlConnection> admin =
+        GetParam() == "sqlite" ? server::openSqliteConnection(databaseUrl_.substr(std::string("sqlite:").size()))
+                               : server::openPostgresConnection(databaseUrl_);
+    if (GetParam() == "sqlite") {
+        admin->executeScript("CREATE TRIGGER refuse_boom BEFORE INSERT ON object_rows WHEN NEW.object_code = 'boom' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    } else {
+        admin->executeScript(
+            "CREATE FUNCTION refuse_boom() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ BEGIN IF NEW.object_code = 'boom' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$;"
+            "CREATE TRIGGER refuse_boom BEFORE INSERT ON object_rows FOR EACH ROW EXECUTE FUNCTION refuse_boom()");
+    }
+    Stats stats;
+    stats.level_stat = {{0, 10}, {1, 20}};
+    stats.object_stat = {{0, "cup", 2}, {1, "boom", 1}};
+    httplib::Result refused = client_->send("stats", kAndroid, engine::toJson(stats));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    server::StoredCounts counts = server_->storage().counts();
+    EXPECT_EQ(counts.submissions + counts.levelRows + counts.objectRows + counts.gameIds, 0);
+    EXPECT_EQ(server_->metrics().rejections(server::RejectReason::StorageFailure), 1);
+
+    EXPECT_FALSE(gameIdOf(client_->send("stats", kAndroid, statsJson("", 2, 2)), kAndroid).empty());
+    counts = server_->storage().counts();
+    EXPECT_EQ(counts.submissions, 1);
+    EXPECT_EQ(counts.levelRows, 2);
+    EXPECT_EQ(counts.objectRows, 2);
 }
 
 TEST_P(WireProtocol, RemoteSettingsAreSetAndReadBack) {
