@@ -12,28 +12,28 @@ namespace server {
 
 namespace {
 
-std::optional<std::string> readString(const nlohmann::json& j, const char* name, std::string& out) {
+// Reads member `name` into `out` when present and not null; an error text when it has another
+// type than `isType` accepts.
+template <class T, class IsType>
+std::optional<std::string> readMember(const nlohmann::json& j, const char* name, T& out, IsType isType,
+                                      const char* expected) {
     auto it = j.find(name);
     if (it == j.end() || it->is_null()) return std::nullopt;
-    if (!it->is_string()) return std::string("\"") + name + "\" must be a string";
-    out = it->get<std::string>();
+    if (!isType(*it)) return std::string("\"") + name + "\" must be " + expected;
+    out = it->template get<T>();
     return std::nullopt;
+}
+
+std::optional<std::string> readString(const nlohmann::json& j, const char* name, std::string& out) {
+    return readMember(j, name, out, [](const nlohmann::json& v) { return v.is_string(); }, "a string");
 }
 
 std::optional<std::string> readBool(const nlohmann::json& j, const char* name, bool& out) {
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return std::nullopt;
-    if (!it->is_boolean()) return std::string("\"") + name + "\" must be true or false";
-    out = it->get<bool>();
-    return std::nullopt;
+    return readMember(j, name, out, [](const nlohmann::json& v) { return v.is_boolean(); }, "true or false");
 }
 
 std::optional<std::string> readCount(const nlohmann::json& j, const char* name, size_t& out) {
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return std::nullopt;
-    if (!it->is_number_unsigned()) return std::string("\"") + name + "\" must be a whole number";
-    out = it->get<size_t>();
-    return std::nullopt;
+    return readMember(j, name, out, [](const nlohmann::json& v) { return v.is_number_unsigned(); }, "a whole number");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -68,6 +69,19 @@ protected:
         std::filesystem::copy_file(std::string(SHREDDER_SOURCE_DIR) + "/content/local-config.json", config_);
     }
 
+    // Starts the executable as scripts/run.sh does and waits until it answers.
+    bool startServer() {
+        port_ = freePort();
+        server_ = std::make_unique<BackgroundProcess>(
+            std::vector<std::string>{SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_), "--db",
+                                     database_, "--config", config_},
+            log_);
+        client_ = std::make_unique<WireClient>(port_);
+        bool healthy = waitForHealth(*client_, *server_);
+        if (!healthy) ADD_FAILURE() << readFile(log_);
+        return healthy;
+    }
+
     ProcessResult settings(const std::vector<std::string>& arguments) {
         std::vector<std::string> command = {SHREDDER_SERVER_BINARY, "settings"};
         command.insert(command.end(), arguments.begin(), arguments.end());
@@ -79,21 +93,19 @@ protected:
     TempFolder folder_;
     std::string config_ = folder_.file("config.json");
     std::string database_ = "sqlite:" + folder_.file("server.db");
+    std::string log_ = folder_.file("server.log");
+    int port_ = 0;
+    std::unique_ptr<BackgroundProcess> server_;
+    std::unique_ptr<WireClient> client_;
 };
 
 TEST_F(ServerExecutable, ServesTheGameConfigurationAndStopsCleanly) {
-    int port = freePort();
-    std::string log = folder_.file("server.log");
-    BackgroundProcess server({SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port), "--db",
-                              database_, "--config", config_},
-                             log);
-    WireClient client(port);
-    ASSERT_TRUE(waitForHealth(client, server)) << readFile(log);
+    ASSERT_TRUE(startServer());
 
     // The platform keys of the game's configuration register a device.
     nlohmann::json game = gameConfig();
     TestDevice device{"executable-device-01", "Android", game["android_key"].get<std::string>()};
-    httplib::Result registered = client.send("devices/init", device, R"({"device_name":"Pixel 7"})");
+    httplib::Result registered = client_->send("devices/init", device, R"({"device_name":"Pixel 7"})");
     ASSERT_TRUE(registered);
     EXPECT_EQ(registered->status, 200);
 
@@ -101,16 +113,16 @@ TEST_F(ServerExecutable, ServesTheGameConfigurationAndStopsCleanly) {
     std::string lockKey = game["store"].get<std::string>() + "_version_is_locked_1.0";
     ProcessResult set = settings({"set", lockKey, "true"});
     EXPECT_EQ(set.exitCode, 0) << set.output;
-    EXPECT_EQ(client.get("/settings")->body, "{\"" + lockKey + "\":true}");
+    EXPECT_EQ(client_->get("/settings")->body, "{\"" + lockKey + "\":true}");
     ProcessResult list = settings({"list"});
     EXPECT_NE(list.output.find(lockKey + " = true"), std::string::npos) << list.output;
     EXPECT_EQ(settings({"unset", lockKey}).exitCode, 0);
-    EXPECT_EQ(client.get("/settings")->body, "{}");
+    EXPECT_EQ(client_->get("/settings")->body, "{}");
     EXPECT_NE(settings({"unset", lockKey}).exitCode, 0);
 
-    server.signal(SIGTERM);
-    EXPECT_EQ(server.wait(), 0);
-    std::string lines = readFile(log);
+    server_->signal(SIGTERM);
+    EXPECT_EQ(server_->wait(), 0);
+    std::string lines = readFile(log_);
     EXPECT_NE(lines.find("\"event\":\"shutdown_requested\""), std::string::npos) << lines;
     EXPECT_NE(lines.find("\"event\":\"stopped\",\"clean\":true"), std::string::npos) << lines;
     EXPECT_EQ(lines.find(game["android_key"].get<std::string>()), std::string::npos);
@@ -119,13 +131,7 @@ TEST_F(ServerExecutable, ServesTheGameConfigurationAndStopsCleanly) {
 
 // A request whose body is still arriving when SIGTERM comes is answered before the exit.
 TEST_F(ServerExecutable, FinishesARequestInFlightOnSigterm) {
-    int port = freePort();
-    std::string log = folder_.file("server.log");
-    BackgroundProcess server({SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port), "--db",
-                              database_, "--config", config_},
-                             log);
-    WireClient client(port);
-    ASSERT_TRUE(waitForHealth(client, server)) << readFile(log);
+    ASSERT_TRUE(startServer());
 
     nlohmann::json game = gameConfig();
     TestDevice device{"in-flight-device-01", "IOS", game["ios_key"].get<std::string>()};
@@ -138,7 +144,7 @@ TEST_F(ServerExecutable, FinishesARequestInFlightOnSigterm) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_port = htons(static_cast<uint16_t>(port_));
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
     // "100 Continue" means a worker holds the request and waits for its body.
@@ -147,20 +153,20 @@ TEST_F(ServerExecutable, FinishesARequestInFlightOnSigterm) {
     ASSERT_GT(n, 0);
     EXPECT_NE(std::string(buffer, static_cast<size_t>(n)).find("100 Continue"), std::string::npos);
 
-    server.signal(SIGTERM);
+    server_->signal(SIGTERM);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (readFile(log).find("shutdown_requested") == std::string::npos &&
+    while (readFile(log_).find("shutdown_requested") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_NE(readFile(log).find("shutdown_requested"), std::string::npos);
+    ASSERT_NE(readFile(log_).find("shutdown_requested"), std::string::npos);
 
     ASSERT_EQ(write(fd, body.data(), body.size()), static_cast<ssize_t>(body.size()));
     std::string answer;
     while ((n = read(fd, buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<size_t>(n));
     close(fd);
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
-    EXPECT_EQ(server.wait(), 0);
+    EXPECT_EQ(server_->wait(), 0);
 }
 
 TEST_F(ServerExecutable, RefusesToStartWithoutUsableKeys) {
