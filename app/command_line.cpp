@@ -1,0 +1,59 @@
+#include "app/command_line.h"
+
+#include "engine/platform/iso8601.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, engine::LaunchOptions& options,
+                                    std::ostream& out, std::ostream& err) {
+    CLI::App cli{"shredder: the game. Without --headless it opens a window."};
+    std::string dataDir, deviceId, config, utcNow, script, dump, screenshot;
+    uint64_t seed = 0;
+    int64_t frames = 0;
+    cli.add_flag("--headless", options.headless, "No window: null render and audio, fixed 1/60 s frames");
+    auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder of the preference store and device identifier");
+    auto* deviceIdOption = cli.add_option("--device-id", deviceId, "Device identifier to use instead of the kept one");
+    auto* configOption = cli.add_option("--config", config, "Configuration JSON (back end, keys, store, debug)")
+                             ->check(CLI::ExistingFile);
+    auto* utcOption = cli.add_option("--utc-now", utcNow, "Fixed start of the clock, ISO-8601 (2024-03-01T12:00:00Z)");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the shared random generator");
+    auto* framesOption = cli.add_option("--frames", frames, "Quit after N frames")->check(CLI::PositiveNumber);
+    auto* scriptOption = cli.add_option("--script", script, "Scripted input (docs/automation.md)")->check(CLI::ExistingFile);
+    auto* dumpOption = cli.add_option("--dump", dump, "Write a state dump here when the run ends");
+    auto* screenshotOption = cli.add_option("--screenshot", screenshot, "Write the last frame here as PNG");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "shredder: " << e.what() << "\nRun with --help for the flags.\n";
+        return 2;
+    }
+    std::optional<engine::UtcTime> start;
+    if (*utcOption) {
+        start = engine::parseIso8601(utcNow);
+        if (!start) {
+            err << "shredder: --utc-now: not an ISO-8601 time: " << utcNow << "\n";
+            return 2;
+        }
+    }
+    if (*deviceIdOption && deviceId.empty()) {
+        err << "shredder: --device-id: must not be empty\n";
+        return 2;
+    }
+    if (*dataDirOption) options.dataFolder = dataDir;
+    if (*deviceIdOption) options.deviceId = deviceId;
+    if (*configOption) options.configFile = config;
+    options.utcNow = start;
+    if (*seedOption) options.seed = seed;
+    if (*framesOption) options.frames = frames;
+    if (*scriptOption) options.scriptFile = script;
+    if (*dumpOption) options.dumpFile = dump;
+    if (*screenshotOption) options.screenshotFile = screenshot;
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Automation scripts: a JSON array of steps run in order, one finishing before the next starts.
+// The format is documented in docs/automation.md.
+
+#include "engine/core/math.h"
+#include "engine/platform/automation/scripted_touch.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct ScriptStep {
+    enum class Kind { WaitFrames, WaitSeconds, Touch, Tap, Drag, TapObject, LoadScene, Dump };
+    Kind kind = Kind::WaitFrames;
+    int frames = 0;             // wait_frames, drag
+    float seconds = 0;          // wait_seconds
+    ScriptedTouchPhase phase{}; // touch
+    Vector2 from{}, to{};       // touch and tap use `from`
+    std::string name;           // tap_object path, load_scene name, dump file
+    // "step 3 (tap_object \"Canvas/Menu/Play\")" for messages.
+    std::string label;
+};
+
+// The steps, or nothing with `error` naming the step ("$[2]: ...").
+std::optional<std::vector<ScriptStep>> parseScript(std::string_view text, std::string& error);
+std::optional<std::vector<ScriptStep>> loadScript(const std::filesystem::path& file, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/platform/remote_settings.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/http_client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::shared_ptr<RemoteSettings> RemoteSettings::create(std::shared_ptr<HttpClient> http, std::string url,
+                                                       std::filesystem::path cacheFile, float timeoutSeconds) {
+    return std::shared_ptr<RemoteSettings>(
+        new RemoteSettings(std::move(http), std::move(url), std::move(cacheFile), timeoutSeconds));
+}
+
+RemoteSettings::RemoteSettings(std::shared_ptr<HttpClient> http, std::string url, std::filesystem::path cacheFile,
+                               float timeoutSeconds)
+    : http_(std::move(http)), url_(std::move(url)), cacheFile_(std::move(cacheFile)), timeoutSeconds_(timeoutSeconds) {
+    loadCache();
+}
+
+void RemoteSettings::loadCache() {
+    std::ifstream in(cacheFile_);
+    if (!in) return;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json cached = nlohmann::json::parse(text.str(), nullptr, false);
+    if (cached.is_discarded() || !cached.is_object()) {
+        log::warning("Remote settings cache " + cacheFile_.string() + " is not a JSON object; ignored");
+        return;
+    }
+    values_ = std::move(cached);
+}
+
+void RemoteSettings::writeCache() const {
+    std::error_code ec;
+    if (cacheFile_.has_parent_path()) std::filesystem::create_directories(cacheFile_.parent_path(), ec);
+    std::filesystem::path temporary = cacheFile_;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << values_.dump();
+        if (!out.flush()) {
+            log::warning("Cannot write the remote settings cache " + cacheFile_.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, cacheFile_, ec);
+    if (ec) log::warning("Cannot keep the remote settings cache " + cacheFile_.string() + ": " + ec.message());
+}
+
+int RemoteSettings::subscribe(CompletionHandler handler) {
+    int id = nextHandlerId_++;
+    handlers_.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void RemoteSettings::unsubscribe(int id) {
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [id](const auto& h) { return h.first == id; }),
+                    handlers_.end());
+}
+
+void RemoteSettings::forceUpdate() {
+    if (url_.empty() || !http_) {
+        ++localCompletionsDue_;
+        return;
+    }
+    std::weak_ptr<RemoteSettings> weak = weak_from_this();
+    http_->get(url_, timeoutSeconds_, [weak](const HttpResponse& response) {
+        auto self = weak.lock();
+        if (!self) return;
+        int code = int(response.status);
+        if (!response.succeeded()) {
+            log::warning("Remote settings refresh from " + self->url_ + " failed: " + response.error);
+            self->completed(false, false, code);
+            return;
+        }
+        nlohmann::json fresh = nlohmann::json::parse(response.body, nullptr, false);
+        if (fresh.is_discarded() || !fresh.is_object()) {
+            log::warning("Remote settings from " + self->url_ + " are not a JSON object; keeping the cached values");
+            self->completed(false, false, code);
+            return;
+        }
+        bool changed = fresh != self->values_;
+        if (changed) {
+            self->values_ = std::move(fresh);
+            self->writeCache();
+        }
+        self->completed(true, changed, code);
+    });
+}
+
+void RemoteSettings::beginFrame() {
+    for (; localCompletionsDue_ > 0; --localCompletionsDue_) completed(false, false, 0);
+}
+
+void RemoteSettings::completed(bool fromServer, bool changed, int responseCode) {
+    auto handlers = handlers_;  // handlers may subscribe or unsubscribe
+    for (auto& [id, handler] : handlers) {
+        try {
+            handler(fromServer, changed, responseCode);
+        } catch (const std::exception& e) {
+            log::error(std::string("Exception in a remote settings handler: ") + e.what());
+        }
+    }
+}
+
+bool RemoteSettings::getBool(const std::string& key, bool defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (it->is_boolean()) return it->get<bool>();
+    if (it->is_number()) return it->get<double>() != 0;
+    if (it->is_string()) {
+        std::string text = it->get<std::string>();
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (text == "true" || text == "1") return true;
+        if (text == "false" || text == "0") return false;
+    }
+    return defaultValue;
+}
+
+int RemoteSettings::getInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_number()) return defaultValue;
+    return int(it->get<double>());
+}
+
+std::string RemoteSettings::getString(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_string()) return defaultValue;
+    return it->get<std::string>();
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// The shredder executable end to end: headless runs, dumps and exit codes.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+Outcome runShredder(const std::vector<std::string>& arguments, const std::filesystem::path& logFile) {
+    std::vector<std::string> command{SHREDDER_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    pid_t child = ::fork();
+    if (child == 0) {
+        int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (auto& a : command) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    outcome.output = text.str();
+    return outcome;
+}
+
+class ShredderExecutable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("shredder-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
+    Outcome run(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {"--data-dir", path("data")});
+        return runShredder(arguments, folder_ / "output.log");
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ShredderExecutable, HeadlessRunOfTheSandboxWritesADump) {
+    write("config.json", R"({"store": "apple", "debug": true, "ios_key": "a1e56c97924f97dc"})");
+    auto outcome = run({"--headless", "--frames", "120", "--dump", path("out.json"), "--config", path("config.json"),
+                        "--utc-now", "2024-03-01T12:00:00Z", "--seed", "7", "--device-id", "ci-device"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    auto dump = nlohmann::json::parse(std::ifstream(path("out.json")));
+    EXPECT_EQ(dump["frame"], 120);
+    EXPECT_EQ(dump["scenes"], nlohmann::json::array({"Sandbox"}));
+    ASSERT_TRUE(dump["objects"].is_array());
+    EXPECT_FALSE(dump["objects"].empty());
+    EXPECT_TRUE(dump["prefs"].is_object());
+    EXPECT_EQ(dump["log"], nlohmann::json::array());
+    EXPECT_EQ(outcome.output.find("a1e56c97924f97dc"), std::string::npos) << "a key reached the log";
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "prefs.sqlite"));
+}
+
+TEST_F(ShredderExecutable, ScriptEndsTheRunAfterItsLastStep) {
+    write("script.json", R"([{"wait_frames": 3}, {"tap": [360, 640]}, {"dump": ")" + path("mid.json") + R"("}])");
+    auto outcome = run({"--headless", "--script", path("script.json"), "--dump", path("end.json")});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(path("mid.json")))["frame"], 5);
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(path("end.json")))["frame"], 5);
+}
+
+TEST_F(ShredderExecutable, ExitCodes) {
+    write("bad-config.json", R"({"android_key": "SECRETSECRETSECR"})");
+    write("bad-script.json", R"([{"wait": 1}])");
+    write("missing-object.json", R"([{"wait_frames": 2}, {"tap_object": "Canvas/Menu/Missing"}])");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "--utc-now"},
+        {{"--headless", "--bogus"}, 2, "--bogus"},
+        {{"--headless", "--frames", "many"}, 2, "--frames"},
+        {{"--headless", "--frames", "0"}, 2, "--frames"},
+        {{"--headless", "--utc-now", "yesterday"}, 2, "--utc-now"},
+        {{"--headless", "--config", path("nowhere.json")}, 2, "--config"},
+        {{"--headless", "--config", path("bad-config.json")}, 2, "android_key"},
+        {{"--headless", "--script", path("bad-script.json")}, 2, "unknown step"},
+        {{"--headless", "--script", path("missing-object.json")}, 3, "step 2 (tap_object \"Canvas/Menu/Missing\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        auto outcome = run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+        EXPECT_EQ(outcome.output.find("SECRETSECRETSECR"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "platform_test_support.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/remote_settings.h"
+
+#include <gtest/gtest.h>
+
+using engine::RemoteSettings;
+using platformtest::LocalHttpServer;
+
+namespace {
+
+struct Completion {
+    bool fromServer;
+    bool changed;
+    int responseCode;
+    bool operator==(const Completion&) const = default;
+};
+
+class RemoteSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::log::setEcho(false); }
+    void TearDown() override { engine::log::setEcho(true); }
+
+    // Settings on a fresh engine (as after a restart), recording every completion.
+    std::shared_ptr<RemoteSettings> start(const std::string& url) {
+        engine_ = std::make_unique<engine::Engine>();
+        http_ = std::make_shared<engine::HttpClient>();
+        engine_->addSystem(http_);
+        auto settings = RemoteSettings::create(http_, url, folder_ / "remote_settings.json", 2);
+        engine_->addSystem(settings);
+        completions_.clear();
+        settings->subscribe([this](bool s, bool c, int r) { completions_.push_back({s, c, r}); });
+        return settings;
+    }
+    void refresh(RemoteSettings& settings) {
+        size_t before = completions_.size();
+        settings.forceUpdate();
+        ASSERT_TRUE(platformtest::pumpUntil(*engine_, *http_, [&] { return completions_.size() > before; }));
+    }
+
+    platformtest::TempFolder folder_;
+    LocalHttpServer server_;  // outlives the clients below
+    std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<engine::HttpClient> http_;
+    std::vector<Completion> completions_;
+};
+
+TEST_F(RemoteSettingsTest, RefreshFromTheServerIsCachedAndSurvivesARestartWithoutServer) {
+    const std::string lockKey = "googleplay_version_is_locked_1.0.0";
+    server_.setSettings(R"({")" + lockKey + R"(":true,"motd":"hi","count":3})");
+    auto settings = start(server_.url("/settings"));
+    EXPECT_FALSE(settings->getBool(lockKey, false));
+    refresh(*settings);
+    EXPECT_EQ(completions_.back(), (Completion{true, true, 200}));
+    EXPECT_TRUE(settings->getBool(lockKey, false));
+    EXPECT_EQ(settings->getString("motd", ""), "hi");
+    EXPECT_EQ(settings->getInt("count", 0), 3);
+
+    refresh(*settings);  // same values again
+    EXPECT_EQ(completions_.back(), (Completion{true, false, 200}));
+
+    // Restart against an address that refuses: the cached values answer, the refresh completes.
+    settings = start(platformtest::refusedUrl("/settings"));
+    EXPECT_TRUE(settings->getBool(lockKey, false));
+    refresh(*settings);
+    EXPECT_EQ(completions_.back(), (Completion{false, false, 0}));
+    EXPECT_TRUE(settings->getBool(lockKey, false));
+}
+
+TEST_F(RemoteSettingsTest, ServerThatTurnsAValueOffIsSeenAsAChange) {
+    server_.setSettings(R"({"locked":true})");
+    auto settings = start(server_.url("/settings"));
+    refresh(*settings);
+    server_.setSettings(R"({})");
+    refresh(*settings);
+    EXPECT_EQ(completions_.back(), (Completion{true, true, 200}));
+    EXPECT_FALSE(settings->getBool("locked", false));
+    EXPECT_EQ(server_.settingsRequests(), 2);
+}
+
+TEST_F(RemoteSettingsTest, FailedRefreshesKeepTheCachedValues) {
+    server_.setSettings(R"({"locked":true})");
+    refresh(*start(server_.url("/settings")));
+
+    struct Case {
+        std::string name;
+        std::string url;
+        std::string body;
+        Completion expected;
+    };
+    const Case cases[] = {
+        {"http error", server_.url("/fail"), "", {false, false, 500}},
+        {"answer not an object", server_.url("/settings"), "[1, 2]", {false, false, 200}},
+        {"answer not JSON", server_.url("/settings"), "<html>", {false, false, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.body.empty()) server_.setSettings(c.body);
+        auto settings = start(c.url);
+        refresh(*settings);
+        EXPECT_EQ(completions_.back(), c.expected);
+        EXPECT_TRUE(settings->getBool("locked", false));
+    }
+}
+
+TEST_F(RemoteSettingsTest, WithoutAddressOrCacheEveryRefreshCompletesWithDefaults) {
+    auto settings = start("");
+    settings->forceUpdate();
+    settings->forceUpdate();
+    EXPECT_TRUE(completions_.empty());  // completions come in a frame, not inside the call
+    engine_->frame(1.0f / 60.0f);
+    EXPECT_EQ(completions_, (std::vector<Completion>{{false, false, 0}, {false, false, 0}}));
+    EXPECT_TRUE(settings->getBool("anything", true));
+    EXPECT_FALSE(settings->getBool("anything", false));
+}
+
+TEST_F(RemoteSettingsTest, BooleansAcceptTheUsualSpellings) {
+    server_.setSettings(
+        R"({"t":true,"f":false,"one":1,"zero":0,"tt":"true","ff":"FALSE","s1":"1","odd":"maybe","obj":{}})");
+    auto settings = start(server_.url("/settings"));
+    refresh(*settings);
+    const std::pair<const char*, bool> trueFirst[] = {{"t", true},  {"f", false}, {"one", true}, {"zero", false},
+                                                      {"tt", true}, {"ff", false}, {"s1", true}};
+    for (auto [key, expected] : trueFirst) {
+        EXPECT_EQ(settings->getBool(key, !expected), expected) << key;
+    }
+    EXPECT_TRUE(settings->getBool("odd", true));
+    EXPECT_FALSE(settings->getBool("obj", false));
+}
+
+TEST_F(RemoteSettingsTest, CorruptCacheIsIgnored) {
+    platformtest::writeFile(folder_ / "remote_settings.json", "{not json");
+    engine::log::clearProblems();
+    auto settings = start("");
+    EXPECT_FALSE(settings->getBool("locked", false));
+    EXPECT_EQ(engine::log::problems().size(), 1u);
+}
+
+}  // namespace

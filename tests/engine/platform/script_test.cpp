@@ -1,0 +1,186 @@
+#include "platform_test_support.h"
+
+#include "engine/core/dump.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/platform/automation/run_loop.h"
+#include "engine/platform/automation/script_runner.h"
+
+#include <gtest/gtest.h>
+
+using engine::ScriptedTouch;
+using engine::ScriptedTouchPhase;
+using platformtest::readFile;
+using platformtest::writeFile;
+
+namespace {
+
+// What the runner emitted, with the frame it was emitted in.
+struct Emitted {
+    int64_t frame;
+    ScriptedTouch touch;
+};
+std::vector<Emitted>& emitted() {
+    static std::vector<Emitted> list;
+    return list;
+}
+
+// Sees in its update the touches of its frame (the scene side of scripted input).
+class TouchProbe : public engine::Component {
+public:
+    std::vector<std::string> seen;
+    void update() override {
+        for (const Emitted& e : emitted())
+            if (e.frame == engine().time().frameCount())
+                seen.push_back(std::to_string(e.frame) + ":" + engine::scriptedTouchPhaseName(e.touch.phase) + "@" +
+                               std::to_string(int(e.touch.position.x)) + "," + std::to_string(int(e.touch.position.y)));
+    }
+};
+
+// A UI-like object that reports its rectangle on screen.
+class ScreenBox : public engine::Component {
+public:
+    ScreenBox() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+    float x = 100, y = 200, width = 50, height = 40;
+    void describeForDump(engine::DumpEntry& entry) const override {
+        entry.json["screen_rect"] = {x, y, width, height};
+    }
+};
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log::setEcho(false);
+        engine::log::clearProblems();
+        engine::TypeRegistry::global().add<TouchProbe>("TouchProbe");
+        engine::TypeRegistry::global().add<ScreenBox>("ScreenBox").field("x", &ScreenBox::x).field("y", &ScreenBox::y);
+        emitted().clear();
+        writeFile(folder_ / "scenes/First.json", R"({"objects": [
+            {"name": "Probe", "components": [{"type": "TouchProbe"}]},
+            {"name": "Canvas", "children": [
+                {"name": "Play", "components": [{"type": "ScreenBox"}]},
+                {"name": "Hidden", "active": false, "components": [{"type": "ScreenBox"}]},
+                {"name": "Label"}]}]})");
+        writeFile(folder_ / "scenes/Other.json", R"({"objects": [{"name": "Elsewhere"}]})");
+        engine_.setContentRoot(folder_.path());
+        ASSERT_TRUE(engine_.loadSceneNow("First"));
+    }
+    void TearDown() override { engine::log::setEcho(true); }
+
+    engine::RunResult run(const std::string& script, std::optional<int64_t> frames = std::nullopt) {
+        std::string error;
+        auto steps = engine::parseScript(script, error);
+        EXPECT_TRUE(steps.has_value()) << error;
+        runner_ = std::make_shared<engine::ScriptRunner>(engine_, steps.value_or(std::vector<engine::ScriptStep>{}),
+                                                         [this](const ScriptedTouch& t) {
+                                                             emitted().push_back({engine_.time().frameCount(), t});
+                                                         });
+        engine_.addSystem(runner_);
+        engine::HeadlessHost host;
+        engine::RunOptions options;
+        options.frames = frames;
+        return engine::runFrames(engine_, host, options, runner_.get());
+    }
+    std::vector<std::string> seenByScene() {
+        return engine_.find("Probe")->getComponent<TouchProbe>()->seen;
+    }
+
+    platformtest::TempFolder folder_;
+    engine::Engine engine_;
+    std::shared_ptr<engine::ScriptRunner> runner_;
+};
+
+TEST_F(ScriptTest, TouchesTapsDragsAndObjectTapsReachTheSceneFrameByFrame) {
+    const std::string mid = (folder_ / "mid.json").string();
+    auto result = run(R"([
+        {"tap": [10, 20]},
+        {"drag": {"from": [0, 0], "to": [30, 60], "frames": 3}},
+        {"tap_object": "Canvas/Play"},
+        {"wait_frames": 2},
+        {"dump": ")" + mid + R"("},
+        {"touch": {"phase": "canceled", "x": 5, "y": 6}}
+    ])");
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_EQ(result.frames, 12);  // the run ends with the frame of the last step
+    EXPECT_EQ(seenByScene(), (std::vector<std::string>{
+                                 "1:began@10,20", "2:ended@10,20",
+                                 "3:began@0,0", "4:moved@10,20", "5:moved@20,40", "6:moved@30,60", "7:ended@30,60",
+                                 "8:began@125,220", "9:ended@125,220",
+                                 "12:canceled@5,6"}));
+    auto dump = engine::Json::parse(readFile(mid));
+    EXPECT_EQ(dump["frame"], 11);
+    EXPECT_EQ(dump["scenes"], engine::Json::array({"First"}));
+    EXPECT_EQ(dump["objects"][1]["children"][0]["screen_rect"], engine::Json::array({100, 200, 50, 40}));
+}
+
+TEST_F(ScriptTest, WaitsLoadsAndDumpsBetweenFrames) {
+    const std::string after = (folder_ / "after.json").string();
+    auto result = run(R"([{"wait_seconds": 0.5}, {"load_scene": "Other"}, {"dump": ")" + after +
+                      R"("}, {"wait_frames": 0}])");
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_EQ(result.frames, 30);  // half a second of 1/60 s frames
+    auto dump = engine::Json::parse(readFile(after));
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_EQ(dump["scenes"], engine::Json::array({"Other"}));
+    EXPECT_EQ(dump["objects"][0]["name"], "Elsewhere");
+}
+
+TEST_F(ScriptTest, StepsThatNameWhatIsNotThereFailTheRunNamingTheStep) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([{"wait_frames": 1}, {"tap_object": "Canvas/Nope"}])",
+         R"(Script step 2 (tap_object "Canvas/Nope"): no object "Canvas/Nope" in the loaded scenes)"},
+        {R"([{"tap_object": "Canvas/Hidden"}])", R"(Script step 1 (tap_object "Canvas/Hidden"): object "Canvas/Hidden" is not active)"},
+        {R"([{"tap_object": "Canvas/Label"}])", R"(Script step 1 (tap_object "Canvas/Label"): object "Canvas/Label" has no point on the screen)"},
+        {R"([{"load_scene": "Nowhere"}])", R"(Script step 1 (load_scene "Nowhere"): no scene "Nowhere")"},
+    };
+    for (auto [script, message] : cases) {
+        SCOPED_TRACE(script);
+        auto result = run(script);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.message, message);
+    }
+    EXPECT_EQ(engine_.time().frameCount(), 1);  // only the first script's wait ran a frame
+}
+
+TEST_F(ScriptTest, WorldObjectsAreTappedAtTheirProjectedPoint) {
+    std::string error;
+    auto steps = engine::parseScript(R"([{"tap_object": "Canvas/Label"}])", error);
+    engine::ScriptRunner runner(engine_, *steps, {});
+    runner.setWorldToScreen([](const engine::Vector3& p) { return engine::Vector2{p.x + 1, p.y + 2}; });
+    engine_.find("Canvas/Label")->transform().setPosition({10, 20, 30});
+    EXPECT_EQ(runner.screenPointOf(*engine_.find("Canvas/Label")), (engine::Vector2{11, 22}));
+    // A screen rectangle wins over the projection.
+    EXPECT_EQ(runner.screenPointOf(*engine_.find("Canvas/Play")), (engine::Vector2{125, 220}));
+}
+
+TEST_F(ScriptTest, FrameLimitEndsTheRunBeforeTheScript) {
+    auto result = run(R"([{"wait_frames": 100}, {"tap": [1, 1]}])", 5);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.frames, 5);
+    EXPECT_FALSE(runner_->finished());
+    EXPECT_TRUE(emitted().empty());
+}
+
+TEST(ScriptParse, MalformedStepsAreRefusedWithTheirIndex) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{}", "expected a JSON array of steps"},
+        {"[{\"wait_frames\": 1", "not valid JSON"},
+        {R"([{"jump": 1}])", R"($[0]: unknown step "jump")"},
+        {R"([{"wait_frames": 1, "tap": [1, 2]}])", "$[0]: a step is an object with exactly one member"},
+        {R"([{"wait_frames": -1}])", "$[0]: wait_frames: expected a whole number of frames, 0 or more"},
+        {R"([{"wait_frames": 1}, {"touch": {"phase": "pressed", "x": 1, "y": 2}}])",
+         "$[1]: touch.phase: expected began, moved, stationary, ended or canceled"},
+        {R"([{"touch": {"phase": "began", "x": 1}}])", "$[0]: touch: expected numbers \"x\" and \"y\""},
+        {R"([{"tap": [1]}])", "$[0]: tap: expected [X, Y]"},
+        {R"([{"drag": {"from": [0, 0], "to": [1, 1], "frames": 0}}])", "$[0]: drag.frames: expected a whole number, 1 or more"},
+        {R"([{"load_scene": "../../etc/passwd"}])", "$[0]: load_scene: expected a scene name"},
+        {R"([{"tap_object": ""}])", "$[0]: tap_object: expected an object path"},
+    };
+    for (auto [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::parseScript(text, error).has_value()) << text;
+        EXPECT_EQ(error, expected) << text;
+    }
+}
+
+}  // namespace
