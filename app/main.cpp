@@ -1,5 +1,6 @@
 // shredder: the game. Flags in app/command_line.cpp; the run itself is engine::GameSession.
 #include "app/command_line.h"
+#include "app/engine_modules.h"
 #include "app/register_all_types.h"
 
 #include "engine/core/log.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     if (options.dataFolder.empty()) options.dataFolder = engine::defaultDataFolder();
 #ifndef SHREDDER_HAS_WINDOW
     if (!options.headless) {
-        engine::log::info("This build has no window yet; running headless");
+        engine::log::info("This build has no window; running headless");
         options.headless = true;
     }
 #endif
@@ -49,11 +50,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::registerAllTypes(engine::TypeRegistry::global());
+    std::unique_ptr<engine::RunHost> host = app::installEngineModules(session);
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    engine::HeadlessHost headless;
-    engine::RunResult result = session.run(headless, &stopRequested);
+    engine::RunResult result = session.run(*host, &stopRequested);
     if (result.exitCode != 0) std::cerr << "shredder: " << result.message << "\n";
     return result.exitCode;
 }

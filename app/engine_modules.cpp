@@ -1,0 +1,36 @@
+#include "app/engine_modules.h"
+
+#include "engine/core/engine.h"
+#include "engine/platform/automation/script_runner.h"
+
+#ifdef SHREDDER_HAS_PHYSICS
+#include "engine/physics/physics_world.h"
+#endif
+#ifdef SHREDDER_HAS_AUDIO
+#include "engine/audio/audio_system.h"
+#endif
+#ifdef SHREDDER_HAS_WINDOW
+#include "app/window_host.h"
+#endif
+
+namespace app {
+
+std::unique_ptr<engine::RunHost> installEngineModules(engine::GameSession& session) {
+    engine::Engine& engine = session.engine();
+    const bool headless = session.options().headless;
+    (void)engine;
+    (void)headless;
+#ifdef SHREDDER_HAS_PHYSICS
+    engine::PhysicsWorld::install(engine);
+#endif
+#ifdef SHREDDER_HAS_AUDIO
+    engine::AudioSystem::install(engine, headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::OpenAL);
+#endif
+#ifdef SHREDDER_HAS_WINDOW
+    return WindowHost::install(session);
+#else
+    return std::make_unique<engine::HeadlessHost>();
+#endif
+}
+
+}  // namespace app
