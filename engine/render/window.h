@@ -1,0 +1,66 @@
+#pragma once
+// The game's window with its GL context and render backend, or a null twin for headless runs.
+//
+//   engine::WindowOptions options;                  // portrait 720 x 1280, resizable, vsync, 4x MSAA
+//   options.headless = args.headless;
+//   std::unique_ptr<engine::Window> window = engine::createWindow(options);
+//   auto input = engine::Input::install(engine);    // input first: it reads events in beginFrame
+//   engine::RenderSystem::install(engine, window->renderBackend());
+//   while (!window->closeRequested() && !engine.quitRequested()) {
+//       window->pollEvents(input.get());            // SDL events -> touches, keys, text
+//       window->syncScreen(engine);                 // engine::Screen = drawable size and dpi
+//       engine.frame(dt);
+//       window->present();                          // shows the frame, swaps (vsync)
+//   }
+// or simply engine::runWindowLoop (window_loop.h). Without a display (or when SDL or GL fail)
+// createWindow logs why and returns the null window.
+
+#include "engine/render/render_backend.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class Input;
+
+struct WindowOptions {
+    std::string title = "Shredder";
+    int width = 720;  // window size in screen points (pixels on normal displays)
+    int height = 1280;
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = true;
+    int msaaSamples = 4;
+    bool headless = false;  // the null window and the null render backend
+    bool hidden = false;    // a real GL context without showing the window (offscreen rendering)
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual bool isHeadless() const = 0;
+    // Size of what is drawn, in pixels.
+    virtual int drawableWidth() const = 0;
+    virtual int drawableHeight() const = 0;
+    virtual float dpi() const = 0;
+    // Handles pending window events and passes input events on (input may be null).
+    virtual void pollEvents(Input* input) = 0;
+    // The user closed the window.
+    virtual bool closeRequested() const = 0;
+    // Shows the last rendered frame.
+    virtual void present() = 0;
+    virtual std::shared_ptr<RenderBackend> renderBackend() = 0;
+    // "GL renderer / version", or "null".
+    virtual std::string description() const = 0;
+
+    // engine::Screen follows the drawable size and dpi.
+    void syncScreen(Engine& engine) const;
+};
+
+std::unique_ptr<Window> createWindow(const WindowOptions& options);
+// The null window alone (tests).
+std::unique_ptr<Window> createNullWindow(const WindowOptions& options);
+
+}  // namespace engine
