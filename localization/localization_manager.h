@@ -1,0 +1,74 @@
+#pragma once
+// The one long-lived owner of the current language's text table. It loads a language file from
+// the resources ("Localization/" + file name), answers look-ups by key (keys are the English
+// wording), prepares numbers for display, remembers the chosen language in the preference
+// store ("Language", "LanguageDropdownValue") and tells the game when the language changed:
+// the shared OnLanguageChanged first, then this manager's OnChangeLanguage.
+//
+// While LanguageName is "Arabic", found texts and converted numbers pass through the
+// right-to-left shaper (display order, joined forms, no diacritics, Arabic-Indic digits).
+//
+// The first manager created becomes `instance` and survives scene changes; a later copy (the
+// scene that holds the manager loaded again) still reloads the stored language and shows the
+// stored dropdown index, then its object is destroyed at the end of the frame.
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Dropdown;
+class PreferenceStore;
+}  // namespace engine
+
+class LocalizationManager : public engine::Component {
+public:
+    LocalizationManager();
+
+    // Scene configuration.
+    engine::Event<> OnChangeLanguage;           // fired after every load, after OnLanguageChanged
+    engine::Ref<engine::Dropdown> dropdown;     // the settings screen's language list
+
+    // Shared state: the manager that answers look-ups, the file name most recently asked to
+    // load ("" before the first load), and the notification the localized labels follow.
+    static inline engine::Ref<LocalizationManager> instance;
+    static inline std::string LanguageName;
+    static inline engine::Event<> OnLanguageChanged;
+
+    void awake() override;
+
+    // Loads the named language (replacing the table), stores the name under "Language" and
+    // notifies. A file that cannot be parsed or repeats a key loads English instead.
+    void LoadLocalizedText(std::string fileName);
+    // Stores the dropdown index under "LanguageDropdownValue" and loads the language at that
+    // index of the language table; an index outside 0 to 85 is only stored.
+    void SetLanguage(int index);
+    // The text for a key in the current language; the key itself when the table lacks it;
+    // "Not Initialized" before the first load.
+    std::string GetLocalizedValue(const std::string& key) const;
+    bool GetIsReady() const { return isReady_; }
+
+    // A number already written in decimal digits, prepared for the current language.
+    static std::string ConvertNumber(const std::string& number);
+    static void CallChangeLanguage();
+
+    // Clears the shared state as at the start of a run (for a new engine in the same process).
+    static void ResetSharedState();
+
+    // Text of the log line for a key the table lacks: missingTextString + " - " + key.
+    const std::string missingTextString = "Localized text not found";
+
+private:
+    // Fills `table` from the language file's text; an error naming the JSON path otherwise.
+    static std::optional<std::string> readTable(std::string_view text, std::map<std::string, std::string>& table);
+    engine::PreferenceStore* preferences() const;
+    void showStoredDropdownValue();
+
+    std::optional<std::map<std::string, std::string>> localizedText_;
+    bool isReady_ = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Shows the translation of `key` followed by `extraText` on the text label beside it. In
+// Arabic the label's rows stack upward (line spacing -1), to go with the shaper's
+// last-line-first output, unless `dontFlipLine` is set; other languages get spacing 1.
+
+#include "localization/localized_label.h"
+
+#include <string>
+
+class LocalizedText : public LocalizedLabel {
+public:
+    std::string key;
+    std::string extraText;
+    bool dontFlipLine = false;
+
+    // Refreshes the label from `key`; nothing happens while no localization manager exists.
+    void LocalizeText() override;
+};
