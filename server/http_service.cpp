@@ -57,6 +57,20 @@ HttpService::HttpService(ServiceContext& context) : context_(context), http_(std
             reject(response, {*reason, response.status == 404 ? "no such endpoint" : "body is larger than allowed"});
         }
     });
+    // An unexpected exception in a handler: a 500 without its text, which goes to the log only.
+    http_->set_exception_handler([this](const httplib::Request& request, httplib::Response& response,
+                                        std::exception_ptr error) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        context_.log.error("handler_failed", {{"path", request.path}, {"error", what}});
+        response.status = 500;
+        response.set_content(R"({"error":"internal"})", "application/json");
+    });
     http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         logRequest(request, response);
     });
