@@ -1,0 +1,125 @@
+// content-preview: draws generated content on the CPU for a visual check.
+//   content-preview items   --content DIR --out gallery.png   every item intact and exploded
+//   content-preview machine --content DIR --out machine.png   the machine from two sides
+//   content-preview spiral  --content DIR --out spiral.png    arc pieces, ball, cylinder and base
+
+#include "tools/content_gen/output/json_values.h"
+#include "tools/content_gen/preview/software_raster.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+using engine::Vector3;
+
+namespace {
+
+engine::MeshData loadContentMesh(const fs::path& root, const std::string& relative) {
+    engine::MeshData mesh;
+    std::string error;
+    if (!engine::loadMesh((root / relative).string(), mesh, &error)) throw std::runtime_error(relative + ": " + error);
+    return mesh;
+}
+
+Vector3 vec(const nlohmann::json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
+
+const engine::Color kSkyTop{0.93f, 0.95f, 0.98f, 1}, kSkyBottom{0.72f, 0.76f, 0.82f, 1};
+
+void drawItem(content::RasterImage& image, const fs::path& root, const nlohmann::json& item, bool exploded) {
+    Vector3 direction = vec(item["icon"]["cameraDirection"]).normalized();
+    float distance = item["icon"]["cameraDistance"].get<float>() * (exploded ? 1.55f : 1.0f);
+    content::PreviewCamera camera{direction * -distance, Vector3::zero(), 30};
+    if (!exploded) {
+        content::drawMesh(image, camera, loadContentMesh(root, item["mesh"]), Vector3::zero());
+        return;
+    }
+    for (const auto& shard : item["shards"])
+        content::drawMesh(image, camera, loadContentMesh(root, shard["mesh"]), vec(shard["center"]) * 1.45f);
+}
+
+void galleryOfItems(const fs::path& root, const std::string& out, int cell, int columns) {
+    nlohmann::json index = content::readJsonFile(root / "items/index.json");
+    const auto& items = index["items"];
+    int count = int(items.size());
+    int rows = (count + columns - 1) / columns;
+    content::RasterImage sheet(columns * cell * 2, rows * cell);
+    sheet.clear(engine::Color::white(), engine::Color::white());
+    for (int i = 0; i < count; ++i) {
+        nlohmann::json item = content::readJsonFile(root / items[size_t(i)]["description"].get<std::string>());
+        for (int e = 0; e < 2; ++e) {
+            content::RasterImage tile(cell, cell);
+            tile.clear(kSkyTop, kSkyBottom);
+            drawItem(tile, root, item, e == 1);
+            sheet.blit(tile, ((i % columns) * 2 + e) * cell, (i / columns) * cell);
+        }
+    }
+    std::string error;
+    if (!content::savePreviewPng(sheet, out, error)) throw std::runtime_error(error);
+}
+
+// Draws every {"mesh", "position"} entry found anywhere in a description.
+void drawPlaced(content::RasterImage& image, const content::PreviewCamera& camera, const fs::path& root,
+                const nlohmann::json& node, const Vector3& origin) {
+    if (node.is_object()) {
+        Vector3 here = origin;
+        if (node.contains("position")) here = origin + vec(node["position"]);
+        if (node.contains("mesh") && node["mesh"].is_string() && node.value("preview", true))
+            content::drawMesh(image, camera, loadContentMesh(root, node["mesh"]), here);
+        for (const auto& [key, value] : node.items())
+            if (value.is_structured() && key != "hull") drawPlaced(image, camera, root, value, here);
+    } else if (node.is_array()) {
+        for (const auto& value : node) drawPlaced(image, camera, root, value, origin);
+    }
+}
+
+void viewsOf(const fs::path& root, const std::string& description, const std::string& out, int cell,
+             const std::vector<std::pair<Vector3, Vector3>>& views) {
+    nlohmann::json model = content::readJsonFile(root / description);
+    content::RasterImage sheet(cell * int(views.size()), cell);
+    for (size_t v = 0; v < views.size(); ++v) {
+        content::RasterImage tile(cell, cell);
+        tile.clear(kSkyTop, kSkyBottom);
+        content::PreviewCamera camera{views[v].first, views[v].second, 35};
+        drawPlaced(tile, camera, root, model, Vector3::zero());
+        sheet.blit(tile, int(v) * cell, 0);
+    }
+    std::string error;
+    if (!content::savePreviewPng(sheet, out, error)) throw std::runtime_error(error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Draws generated content for a visual check"};
+    std::string what, contentDir, out;
+    int cell = 200, columns = 4;
+    app.add_option("what", what, "items | machine | spiral")->required();
+    app.add_option("--content", contentDir, "Content folder")->required();
+    app.add_option("--out", out, "PNG file to write")->required();
+    app.add_option("--cell", cell, "Tile size in pixels");
+    app.add_option("--columns", columns, "Items per row");
+    CLI11_PARSE(app, argc, argv);
+    try {
+        if (what == "items") {
+            galleryOfItems(contentDir, out, cell, columns);
+        } else if (what == "machine") {
+            viewsOf(contentDir, "machine/machine.json", out, cell * 2,
+                    {{{-7, 6, -8}, {0, 0.5f, 0}}, {{0, 9, -0.01f}, {0, 0, 0}}, {{8, 2, 0}, {0, 0.5f, 0}}});
+        } else if (what == "spiral") {
+            viewsOf(contentDir, "spiral/preview.json", out, cell * 2,
+                    {{{-6, 7, -9}, {0, -1, 0}}, {{0, 12, -0.01f}, {0, 0, 0}}});
+        } else {
+            std::fprintf(stderr, "content-preview: unknown view \"%s\"\n", what.c_str());
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "content-preview: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
