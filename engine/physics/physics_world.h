@@ -1,0 +1,70 @@
+#pragma once
+// The physics world of one engine: an engine system that steps Bullet once per fixed step and
+// delivers contact and trigger events, and a service for queries.
+//
+//   auto physics = engine::PhysicsWorld::install(engine);   // before objects become active
+//   engine::RaycastHit hit;
+//   if (physics->raycast(origin, Vector3::down(), hit, 2.0f, Layers::mask({"Platform"}))) ...
+//
+// Each fixed step: pending collider and body changes are applied, moved transforms are pushed
+// to Bullet (a kinematic body after movePosition/moveRotation sweeps, anything else is placed),
+// one Bullet step of dt runs, dynamic bodies write their placement back to their transforms, and
+// the step's contact begins/ends and trigger enters/exits go to the components involved.
+
+#include "engine/core/engine_system.h"
+#include "engine/core/math.h"
+#include "engine/physics/raycast_hit.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+namespace detail {
+class WorldImpl;
+}
+
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr float kDefaultGravity = -9.81f;
+
+    // Adds a world to the engine as a system and as its PhysicsWorld service.
+    static std::shared_ptr<PhysicsWorld> install(Engine& engine);
+    // The engine's world, or null when none is installed.
+    static PhysicsWorld* of(const Engine& engine);
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vector3 gravity() const;
+    void setGravity(const Vector3& gravity);
+
+    // Nearest hit along the ray (direction need not be normalised) on the given layers.
+    bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                 float maxDistance = kInfiniteDistance, uint32_t layerMask = kDefaultRaycastLayers,
+                 QueryTriggers triggers = QueryTriggers::Collide);
+    // Every hit along the ray, nearest first.
+    std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction,
+                                       float maxDistance = kInfiniteDistance,
+                                       uint32_t layerMask = kDefaultRaycastLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+
+    // Applies pending changes and moved transforms now (queries and steps do this themselves).
+    void syncTransforms();
+    // Fixed steps simulated so far.
+    uint64_t stepCount() const;
+
+    void fixedStep(float dt) override;
+    void shutdown() override;
+
+    detail::WorldImpl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<detail::WorldImpl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/physics/shape_factory.h"
+
+#include "engine/physics/bullet_math.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+namespace {
+
+constexpr float kSmallest = 1e-4f;
+
+Vector3 absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+std::unique_ptr<btConvexHullShape> hullOf(const MeshData& mesh, const Vector3& scale, bool optimize) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vector3& p : mesh.positions) hull->addPoint(toBullet(Vector3::scale(p, scale)), false);
+    // Keeps only the corners of the hull.
+    if (optimize) hull->optimizeConvexHull();
+    hull->recalcLocalAabb();
+    return hull;
+}
+
+BuiltShape convexHull(const MeshData& mesh, const Vector3& scale, std::string& error) {
+    BuiltShape out;
+    auto hull = hullOf(mesh, scale, true);
+    if (hull->getNumPoints() == 0) hull = hullOf(mesh, scale, false);
+    if (hull->getNumPoints() == 0) {
+        error = "the mesh has no vertices";
+        return out;
+    }
+    btVector3 low, high;
+    hull->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 size = high - low;
+    // Bullet grows a hull by its margin: keep that small next to the hull itself.
+    const float smallestHalf = std::max(kSmallest, float(size[size.minAxis()]) * 0.5f);
+    hull->setMargin(std::clamp(0.1f * smallestHalf, kSmallest, 0.02f));
+    out.volume = float(size.x() * size.y() * size.z());
+    out.shape = std::move(hull);
+    return out;
+}
+
+BuiltShape triangleMesh(const MeshData& mesh, const Vector3& scale, std::string& error) {
+    BuiltShape out;
+    auto triangles = std::make_unique<btTriangleMesh>();
+    const size_t vertices = mesh.positions.size();
+    for (const auto& submesh : mesh.submeshes) {
+        for (size_t i = 0; i + 2 < submesh.size(); i += 3) {
+            const uint32_t a = submesh[i], b = submesh[i + 1], c = submesh[i + 2];
+            if (a >= vertices || b >= vertices || c >= vertices) continue;
+            triangles->addTriangle(toBullet(Vector3::scale(mesh.positions[a], scale)),
+                                   toBullet(Vector3::scale(mesh.positions[b], scale)),
+                                   toBullet(Vector3::scale(mesh.positions[c], scale)), false);
+        }
+    }
+    if (triangles->getNumTriangles() == 0) {
+        error = "the mesh has no triangles";
+        return out;
+    }
+    out.shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+    out.triangles = std::move(triangles);
+    out.concave = true;
+    return out;
+}
+
+}  // namespace
+
+float marginFor(float halfExtent) { return std::clamp(halfExtent * 0.2f, kSmallest, 0.04f); }
+
+BuiltShape buildShape(const ColliderGeometry& geometry, const MeshData* mesh, const Vector3& objectScale,
+                      bool allowConcave, std::string& error) {
+    const Vector3 scale = absolute(objectScale);
+    BuiltShape out;
+    switch (geometry.kind) {
+        case ColliderGeometry::Kind::Box: {
+            const Vector3 half = Vector3::scale(absolute(geometry.size), scale) * 0.5f;
+            const btVector3 extents(std::max(half.x, kSmallest), std::max(half.y, kSmallest), std::max(half.z, kSmallest));
+            auto box = std::make_unique<btBoxShape>(extents);
+            box->setMargin(marginFor(extents[extents.minAxis()]));
+            out.volume = float(8 * extents.x() * extents.y() * extents.z());
+            out.shape = std::move(box);
+            return out;
+        }
+        case ColliderGeometry::Kind::Sphere: {
+            const float radius = std::max(std::fabs(geometry.radius) * std::max({scale.x, scale.y, scale.z}), kSmallest);
+            out.shape = std::make_unique<btSphereShape>(radius);
+            out.volume = 4.0f / 3.0f * kPi * radius * radius * radius;
+            return out;
+        }
+        case ColliderGeometry::Kind::Capsule: {
+            const int axis = std::clamp(geometry.direction, 0, 2);
+            const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float radius = std::max(std::fabs(geometry.radius) * across, kSmallest);
+            const float cylinder = std::max(std::fabs(geometry.height) * scale[axis] - 2 * radius, 0.0f);
+            if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            else if (axis == 1) out.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            else out.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            out.volume = kPi * radius * radius * cylinder + 4.0f / 3.0f * kPi * radius * radius * radius;
+            return out;
+        }
+        case ColliderGeometry::Kind::ConvexMesh:
+        case ColliderGeometry::Kind::TriangleMesh:
+            if (!mesh || mesh->positions.empty()) {
+                error = "the mesh has no vertices";
+                return out;
+            }
+            if (geometry.kind == ColliderGeometry::Kind::TriangleMesh && allowConcave)
+                return triangleMesh(*mesh, scale, error);
+            return convexHull(*mesh, scale, error);
+    }
+    return out;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,33 @@
+#pragma once
+// Internal: Bullet shapes for collider geometry at a given object scale.
+
+#include "engine/core/math.h"
+#include "engine/physics/collider_geometry.h"
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include <memory>
+#include <string>
+
+namespace engine::detail {
+
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    // Vertex storage of a triangle-mesh shape.
+    std::unique_ptr<btTriangleMesh> triangles;
+    // Solid volume (or a close stand-in) in world units, used to share a body's mass.
+    float volume = 0;
+    bool concave = false;
+};
+
+// `mesh` is the resolved data for the mesh kinds. A triangle mesh becomes its convex hull unless
+// `allowConcave`. On failure the shape is null and `error` says why.
+BuiltShape buildShape(const ColliderGeometry& geometry, const MeshData* mesh, const Vector3& scale,
+                      bool allowConcave, std::string& error);
+
+// Margin for a convex shape whose smallest half extent is `halfExtent`: Bullet's 0.04 unless that
+// would swallow a small shape.
+float marginFor(float halfExtent);
+
+}  // namespace engine::detail

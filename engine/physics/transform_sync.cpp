@@ -1,0 +1,121 @@
+// Placement between transforms and Bullet: moved transforms go to Bullet before a step or a
+// query, dynamic bodies come back after a step.
+
+#include "engine/core/transform.h"
+#include "engine/physics/world_impl.h"
+
+#include <cmath>
+
+namespace engine::detail {
+namespace {
+
+bool samePlacement(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+    btQuaternion qa = a.getRotation();
+    btQuaternion qb = b.getRotation();
+    if (qa.dot(qb) < 0) qb = -qb;
+    return std::fabs(qa.x() - qb.x()) < 1e-5f && std::fabs(qa.y() - qb.y()) < 1e-5f &&
+           std::fabs(qa.z() - qb.z()) < 1e-5f && std::fabs(qa.w() - qb.w()) < 1e-5f;
+}
+
+}  // namespace
+
+btTransform WorldImpl::objectWorld(const BodyState& body) const {
+    return toBullet(body.transform->position(), body.transform->rotation());
+}
+
+btTransform WorldImpl::shapeFrame(const ColliderState& state) const {
+    const Transform& t = *state.transform;
+    const Vector3 position = state.geometry.center == Vector3{} ? t.position() : t.transformPoint(state.geometry.center);
+    const Quaternion rotation = t.rotation();
+    if (!state.body) return toBullet(position, rotation);
+    const Transform& bodyTransform = *state.body->transform;
+    const Quaternion inverse = Quaternion::inverse(bodyTransform.rotation());
+    return toBullet(inverse * (position - bodyTransform.position()), (inverse * rotation).normalized());
+}
+
+void WorldImpl::placeOwnObject(ColliderState& state, bool sweep) {
+    btRigidBody& object = *state.object;
+    const btTransform placed = state.body ? objectWorld(*state.body) * state.local : state.local;
+    object.setWorldTransform(placed);
+    // Without a fresh interpolation transform Bullet derives a velocity from the move.
+    if (!sweep) object.setInterpolationWorldTransform(placed);
+    if (object.getBroadphaseHandle()) world->updateSingleAabb(&object);
+}
+
+void WorldImpl::syncTransforms() {
+    auto refreshPart = [this](ColliderState& state, bool sweep) {
+        const uint32_t version = state.transform->version();
+        if (version == state.syncedVersion) return false;
+        state.syncedVersion = version;
+        if (!(state.transform->lossyScale() == state.scale)) {
+            state.shapeDirty = true;
+            markPending(state);
+            return false;
+        }
+        const btTransform local = shapeFrame(state);
+        if (samePlacement(local, state.local)) return false;
+        state.local = local;
+        if (state.attachment == Attachment::OwnObject) placeOwnObject(state, sweep);
+        else if (state.body) markDirty(*state.body);  // children and centre of mass move
+        return true;
+    };
+
+    for (auto& owned : bodies) {
+        BodyState& body = *owned;
+        const uint32_t version = body.transform->version();
+        bool sweep = false;
+        if (version != body.syncedVersion) {
+            btRigidBody& rb = *body.body;
+            const btTransform placed = objectWorld(body) * body.com;
+            sweep = body.kinematic && body.movePending && version == body.movedVersion;
+            if (sweep) {
+                rb.setWorldTransform(placed);
+            } else {
+                teleport(rb, placed);
+                if (!body.kinematic) rb.activate(true);
+            }
+            world->updateSingleAabb(&rb);
+            body.syncedVersion = version;
+            for (ColliderState* part : body.attached) placeOwnObject(*part, sweep);
+        }
+        for (ColliderState* child : body.children)
+            if (child) refreshPart(*child, sweep);
+        for (ColliderState* part : body.attached) refreshPart(*part, sweep);
+    }
+    for (ColliderState* state : statics) refreshPart(*state, false);
+}
+
+void WorldImpl::recordStepVelocities() {
+    for (auto& owned : bodies) {
+        BodyState& body = *owned;
+        const btRigidBody& rb = *body.body;
+        body.stepLinear = rb.getLinearVelocity();
+        body.stepAngular = rb.getAngularVelocity();
+        body.stepCom = rb.getCenterOfMassPosition();
+        body.activeBeforeStep = rb.isActive();
+    }
+}
+
+void WorldImpl::writeBack() {
+    for (auto& owned : bodies) {
+        BodyState& body = *owned;
+        if (body.kinematic || (!body.activeBeforeStep && !body.body->isActive())) continue;
+        const btTransform placed = body.body->getWorldTransform() * body.comInverse;
+        body.transform->setPositionAndRotation(toEngine(placed.getOrigin()), toEngine(placed.getRotation()));
+        for (ColliderState* part : body.attached) placeOwnObject(*part, false);
+        body.movePending = false;
+        body.syncedVersion = 0;  // marks "written" until every body is done
+    }
+    // Versions only after all writes: a body under another moves with it.
+    for (auto& owned : bodies) {
+        BodyState& body = *owned;
+        if (body.syncedVersion != 0) continue;
+        body.syncedVersion = body.transform->version();
+        for (ColliderState* child : body.children)
+            if (child) child->syncedVersion = child->transform->version();
+        for (ColliderState* part : body.attached) part->syncedVersion = part->transform->version();
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,222 @@
+#pragma once
+// Internal: the Bullet side of the physics world. Only physics .cpp files include this.
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_geometry.h"
+#include "engine/physics/contact_events.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct BodyState;
+struct ColliderState;
+class WorldImpl;
+
+// User pointer of every Bullet object the world creates.
+struct CollisionRecord {
+    BodyState* body = nullptr;          // owning body; null for a static collider
+    ColliderState* collider = nullptr;  // the collider of a one-collider object; null for a compound
+};
+
+enum class Attachment {
+    None,           // not in Bullet (pending, or its geometry failed)
+    CompoundChild,  // a child shape of its body's compound
+    OwnObject,      // its own Bullet object: static, or a trigger/triangle mesh following a body
+};
+
+struct ColliderState {
+    WorldImpl* world = nullptr;
+    Collider* component = nullptr;
+    Transform* transform = nullptr;
+    size_t worldIndex = 0;
+
+    Attachment attachment = Attachment::None;
+    BodyState* body = nullptr;
+    int childIndex = -1;
+    std::unique_ptr<btRigidBody> object;  // for Attachment::OwnObject
+    CollisionRecord record;
+
+    // The shape and what it was built from.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> triangles;
+    ColliderGeometry geometry;
+    Vector3 scale{1, 1, 1};
+    bool concaveAllowed = false;
+    bool concave = false;
+    bool trigger = false;
+    float volume = 0;
+
+    // Shape frame relative to the body's object (or the world for static colliders).
+    btTransform local = btTransform::getIdentity();
+    uint32_t syncedVersion = 0;
+    // Identifies this attachment in contact tracking; a new one on every (re)attachment.
+    uint32_t pairId = 0;
+    bool pending = false;
+    bool shapeDirty = true;
+};
+
+struct BodyState {
+    WorldImpl* world = nullptr;
+    Rigidbody* component = nullptr;
+    Transform* transform = nullptr;
+    size_t worldIndex = 0;
+    uint32_t id = 0;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> placeholder;  // keeps an empty compound valid
+    CollisionRecord record;
+    std::vector<ColliderState*> children;  // by compound index; null for the placeholder
+    std::vector<ColliderState*> attached;  // own-object colliders that follow this body
+    int realChildren = 0;
+
+    // Centre-of-mass frame in the object's frame (Bullet's body origin).
+    btTransform com = btTransform::getIdentity();
+    btTransform comInverse = btTransform::getIdentity();
+
+    // Applied properties (the component's fields may run ahead until the next flush).
+    bool kinematic = false;
+    bool inWorld = false;
+    bool hadShapes = false;
+
+    uint32_t syncedVersion = 0;
+    uint32_t movedVersion = 0;
+    bool movePending = false;
+    bool activeBeforeStep = false;
+
+    // Before-step velocities, for contact relative velocity.
+    btVector3 stepLinear{0, 0, 0};
+    btVector3 stepAngular{0, 0, 0};
+    btVector3 stepCom{0, 0, 0};
+
+    bool queued = false;
+    bool childrenChanged = false;
+    bool massChanged = false;
+    bool propertiesChanged = false;
+};
+
+// Keeps a body's dynamic/kinematic split, body ownership and trigger rules in one place.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+class WorldImpl {
+public:
+    explicit WorldImpl(Engine& engine);
+    ~WorldImpl();
+
+    // Membership (world_membership.cpp).
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void markPending(ColliderState& state);
+    void addBody(Rigidbody& rigidbody);
+    void removeBody(Rigidbody& rigidbody);
+    void markDirty(BodyState& body);
+    // Resolves pending colliders, pushes moved transforms, rebuilds changed bodies.
+    void flush();
+
+    void resolve(ColliderState& state);
+    void detach(ColliderState& state);
+    void attach(ColliderState& state, BodyState* owner, Attachment attachment);
+    BodyState* findOwner(const ColliderState& state) const;
+    void retireShape(ColliderState& state);
+
+    // Compound bodies (compound_body.cpp).
+    void attachChild(ColliderState& state, BodyState& body);
+    void detachChild(ColliderState& state);
+    void rebuildBody(BodyState& body);
+    void applyBodyProperties(BodyState& body);
+    void updateMassProperties(BodyState& body);
+    // A body's point nearest `point` (the point itself when inside); false without shapes.
+    bool nearestPoint(const BodyState& body, const btVector3& point, btVector3& nearest) const;
+    void addToWorld(btRigidBody& object);
+
+    // Transforms (transform_sync.cpp).
+    void syncTransforms();
+    void writeBack();
+    void recordStepVelocities();
+    // The collider's shape frame: in the body's object frame, or in the world when static.
+    btTransform shapeFrame(const ColliderState& state) const;
+    btTransform objectWorld(const BodyState& body) const;
+    void placeOwnObject(ColliderState& state, bool sweep);
+
+    // Queries (raycast.cpp).
+    bool raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                 QueryTriggers triggers, RaycastHit* nearest, std::vector<RaycastHit>* all);
+
+    void step(float dt);
+    void clear();
+
+    // Look-ups for contact tracking and queries.
+    static const CollisionRecord* recordOf(const btCollisionObject* object) {
+        return static_cast<const CollisionRecord*>(object->getUserPointer());
+    }
+    static ColliderState* colliderAt(const CollisionRecord& record, int childIndex);
+    // Velocity of a collider's body at a world point, as it was before the last step.
+    static btVector3 stepVelocityAt(const ColliderState& state, const btVector3& point);
+    static Ref<Rigidbody> bodyOf(const ColliderState& state);
+    static ColliderState* stateOf(const Collider& collider) { return collider.state_; }
+    static BodyState* stateOf(const Rigidbody& rigidbody) { return rigidbody.state_; }
+
+    float dampingFor(float drag) const;
+    std::shared_ptr<const MeshData> loadMesh(const std::string& path, std::string& error);
+
+    Engine& engine;
+    float fixedDt = 0.02f;
+    uint64_t stepIndex = 0;
+
+    // Declared before the Bullet objects: the pair cache refers to it until the world is gone.
+    PairFilter filter;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<ColliderState*> statics;
+    std::vector<ColliderState*> pending;
+    std::vector<BodyState*> dirtyBodies;
+    // Shapes removed from compounds, freed once their bodies' pairs are clean.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredTriangles;
+    std::map<std::string, std::shared_ptr<const MeshData>> meshes;
+
+    ContactTracker contacts;
+    uint32_t nextPairId = 1;
+    uint32_t nextBodyId = 1;
+    bool flushing = false;
+};
+
+// Places a body without giving it a velocity (Bullet's setCenterOfMassTransform keeps the old
+// interpolation transform for kinematic bodies, which would sweep them).
+inline void teleport(btRigidBody& body, const btTransform& placed) {
+    body.setCenterOfMassTransform(placed);
+    body.setInterpolationWorldTransform(placed);
+}
+
+// Friction per object: Bullet multiplies the two, so each side gets the square root of the
+// combined 0.6.
+constexpr float kObjectFriction = 0.7745967f;
+constexpr float kLinearSleepThreshold = 0.1f;
+constexpr float kAngularSleepThreshold = 0.1f;
+constexpr float kMinimumMass = 1e-7f;
+
+}  // namespace engine::detail
