@@ -20,7 +20,8 @@ Material::Material(const Material& other)
       ints_(other.ints_),
       floats_(other.floats_),
       colors_(other.colors_),
-      textures_(other.textures_) {}
+      textures_(other.textures_),
+      vectors_(other.vectors_) {}
 
 void Material::setShader(std::string name) {
     const ShaderInfo* info = findShader(name);
@@ -51,8 +52,13 @@ Ref<Texture> Material::getTexture(const std::string& name) const {
     return it != textures_.end() ? it->second : Ref<Texture>();
 }
 
+Vector4 Material::getVector(const std::string& name, const Vector4& fallback) const {
+    auto it = vectors_.find(name);
+    return it != vectors_.end() ? it->second : fallback;
+}
+
 bool Material::hasProperty(const std::string& name) const {
-    return ints_.count(name) || floats_.count(name) || colors_.count(name) || textures_.count(name);
+    return ints_.count(name) || floats_.count(name) || colors_.count(name) || textures_.count(name) || vectors_.count(name);
 }
 
 std::shared_ptr<Material> Material::builtin(const std::string& name) {
@@ -132,6 +138,13 @@ std::shared_ptr<Material> loadMaterial(Engine& engine, const std::string& path, 
         JsonCodec<Color>::read(v, c, errors, "");
         if (errors.ok()) m->setColor(name, c);
         else warn(where, "expected a colour (\"#RRGGBB\" or [r, g, b, a])");
+    });
+    section("vectors", [&](const std::string& name, const Json& v, const std::string& where) {
+        Vector4 value;
+        JsonReadErrors errors;
+        JsonCodec<Vector4>::read(v, value, errors, "");
+        if (errors.ok()) m->setVector(name, value);
+        else warn(where, "expected four numbers");
     });
     section("textures", [&](const std::string& name, const Json& v, const std::string& where) {
         if (!v.is_string()) return warn(where, "expected a texture path");

@@ -5,7 +5,8 @@
 // Material files (JSON, any path under content/):
 //   {"shader": "Standard", "renderQueue": 2000,
 //    "colors": {"_Color": "#F2C14E"}, "floats": {"_Glossiness": 0.4},
-//    "ints": {"_ShredderColor": 0}, "textures": {"_MainTex": "textures/wood.png"}}
+//    "ints": {"_ShredderColor": 0}, "textures": {"_MainTex": "textures/wood.png"},
+//    "vectors": {"_MainTex_ST": [8, 8, 0, 0]}}   (main texture tiling x, y and offset x, y)
 // Every member is optional. Built-in materials: "builtin:default" (white Standard),
 // "builtin:particle" (soft additive-free particles), "builtin:sky" (a blue gradient sky).
 
@@ -51,17 +52,23 @@ public:
     void setFloat(const std::string& name, float value) { floats_[name] = value; touch(); }
     void setColor(const std::string& name, const Color& value) { colors_[name] = value; touch(); }
     void setTexture(const std::string& name, const Ref<Texture>& value) { textures_[name] = value; touch(); }
+    void setVector(const std::string& name, const Vector4& value) { vectors_[name] = value; touch(); }
     // Missing properties read as 0, 0, white and unset; ints and floats read each other.
     int getInt(const std::string& name) const;
     float getFloat(const std::string& name, float fallback = 0) const;
     Color getColor(const std::string& name, const Color& fallback = Color::white()) const;
     Ref<Texture> getTexture(const std::string& name) const;
+    Vector4 getVector(const std::string& name, const Vector4& fallback = {}) const;
     bool hasProperty(const std::string& name) const;
 
     const std::map<std::string, int>& ints() const { return ints_; }
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, Color>& colors() const { return colors_; }
     const std::map<std::string, Ref<Texture>>& textures() const { return textures_; }
+    const std::map<std::string, Vector4>& vectors() const { return vectors_; }
+
+    // Tiling (x, y) and offset (z, w) of the main texture: the vector "_MainTex_ST".
+    Vector4 mainTextureScaleOffset() const { return getVector("_MainTex_ST", {1, 1, 0, 0}); }
 
     // Changes with every property, shader or queue change (renderer caches).
     uint32_t version() const { return version_; }
@@ -80,6 +87,7 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     std::map<std::string, Ref<Texture>> textures_;
+    std::map<std::string, Vector4> vectors_;
     uint32_t version_ = 1;
 };
 

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kSkyAmbientShare = 0.5f;
+}
+
 RenderSettings& RenderSettings::of(Engine& engine) {
     if (auto* s = engine.service<RenderSettings>()) return *s;
     auto s = std::make_shared<RenderSettings>();
@@ -30,13 +34,14 @@ void RenderSettings::updateEnvironment() {
                 probe_[2] = scaled(ambientGroundColor);
                 return;
             }
-            // The light a surface gets from the gradient sky: the top colour from above, the
-            // horizon mix from the side, a darker bottom colour from below (ground bounce).
+            // The light a surface gets from the gradient sky: mostly the top colour from above,
+            // the horizon colour from the side, a darker bounce from below. Half strength, so
+            // that sky and sun together light a white surface to about white.
             Color top = skybox->getColor("_Color1", {0.42f, 0.66f, 0.95f});
             Color bottom = skybox->getColor("_Color2", {0.86f, 0.92f, 0.98f});
-            probe_[0] = scaled(Color::lerp(top, bottom, 0.25f));
-            probe_[1] = scaled(Color::lerp(top, bottom, 0.65f));
-            probe_[2] = scaled(bottom * 0.55f);
+            probe_[0] = scaled(Color::lerp(top, bottom, 0.3f) * kSkyAmbientShare);
+            probe_[1] = scaled(Color::lerp(top, bottom, 0.75f) * kSkyAmbientShare);
+            probe_[2] = scaled(bottom * (kSkyAmbientShare * 0.6f));
             return;
     }
 }

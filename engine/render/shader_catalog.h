@@ -1,7 +1,8 @@
 #pragma once
 // The built-in shaders a material can name, with how they draw and their default queue.
 //
-//   "Standard"               lit: main colour "_Color" x "_MainTex" x vertex colour, shadows,
+//   "Standard"               lit: main colour "_Color" x "_MainTex" (tiled by the vector
+//                            "_MainTex_ST") x vertex colour, shadows,
 //                            fog, "_Glossiness" (0..1), "_Reflectivity" (cube map share),
 //                            "_Locked" = 1 greys the model
 //   "Standard/Transparent"   the same, alpha blended (queue 3000)
@@ -9,7 +10,8 @@
 //                            (an index; see levelPaletteColor) times "_Color"
 //   "Unlit/Color", "Unlit/Texture", "Unlit/Transparent"
 //   "Particles/Alpha Blended", "Particles/Additive"   vertex colour x "_MainTex" x "_Color"
-//   "Skybox/Gradient"        sky material: "_Color1" top, "_Color2" bottom, "_Exponent"
+//   "Skybox/Gradient"        sky material: "_Color1" overhead, "_Color2" at and below the
+//                            horizon, blended by 1 - (1 - height)^"_Exponent" (default 5)
 // Unknown names draw as "Standard" (the material loader warns).
 
 #include "engine/core/math.h"

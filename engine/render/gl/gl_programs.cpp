@@ -63,6 +63,7 @@ Uniforms locate(GLuint p) {
     u.exponent = at("uExponent");
     u.screenSize = at("uScreenSize");
     u.additive = at("uAdditive");
+    u.mainTexST = at("uMainTexST");
     return u;
 }
 

@@ -15,7 +15,7 @@ struct Uniforms {
         receiveShadows = -1, softShadows = -1, shadowMap = -1, shadowMatrix = -1, shadowTexel = -1, ambientSky = -1,
         ambientEquator = -1, ambientGround = -1, fogMode = -1, fogColor = -1, fogParams = -1, reflection = -1,
         hasReflection = -1, reflectionIntensity = -1, skyTop = -1, skyBottom = -1, invViewProj = -1, exponent = -1,
-        screenSize = -1, additive = -1;
+        screenSize = -1, additive = -1, mainTexST = -1;
 };
 
 struct Program {

@@ -144,6 +144,10 @@ void GlRenderBackend::Impl::applyMaterial(const Material& m, const gl::Uniforms&
     if (u.color >= 0) glUniform4f(u.color, c.r, c.g, c.b, c.a);
     Ref<Texture> tex = m.mainTexture();
     resources.bindTexture(tex && tex->shape() == TextureShape::Flat ? tex.get() : nullptr, 0);
+    if (u.mainTexST >= 0) {
+        Vector4 st = m.mainTextureScaleOffset();
+        glUniform4f(u.mainTexST, st.x, st.y, st.z, st.w);
+    }
     setInt(u.locked, m.getInt("_Locked") == 1 ? 1 : 0);
     setFloat(u.glossiness, clamp01(m.getFloat("_Glossiness", 0.35f)));
     setFloat(u.reflectivity, clamp01(m.getFloat("_Reflectivity", 0)));
@@ -184,7 +188,7 @@ void GlRenderBackend::Impl::drawSky(const CameraPass& pass) {
     useProgram(gl::ProgramKind::Sky);
     const gl::Uniforms& u = programs.get(gl::ProgramKind::Sky).u;
     setMatrix(u.invViewProj, (pass.projection * pass.view).inverse());
-    setFloat(u.exponent, frame->lighting.sky ? std::max(0.05f, frame->lighting.sky->getFloat("_Exponent", 1)) : 1.0f);
+    setFloat(u.exponent, frame->lighting.sky ? std::max(0.05f, frame->lighting.sky->getFloat("_Exponent", 5.0f)) : 1.0f);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);

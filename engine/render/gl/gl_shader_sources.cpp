@@ -17,6 +17,7 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform vec4 uMainTexST;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
@@ -25,7 +26,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUV = aUV;
+    vUV = aUV * uMainTexST.xy + uMainTexST.zw;
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
@@ -40,9 +41,10 @@ uniform vec3 uFogParams;       // density, start, end
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 
+// The sky seen along a direction: the bottom colour at and below the horizon, rising
+// towards the top colour (as the sky shader draws it with its default exponent).
 vec3 skyColor(vec3 dir) {
-    float t = clamp(dir.y * 0.8 + 0.5, 0.0, 1.0);
-    return mix(uSkyBottom, uSkyTop, t * t * (3.0 - 2.0 * t));
+    return mix(uSkyBottom, uSkyTop, 1.0 - pow(1.0 - clamp(dir.y, 0.0, 1.0), 5.0));
 }
 
 float fogFactor(float dist) {
@@ -182,8 +184,7 @@ uniform float uExponent;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    float t = clamp(dir.y * 0.8 + 0.5, 0.0, 1.0);
-    t = pow(t * t * (3.0 - 2.0 * t), uExponent);
+    float t = 1.0 - pow(1.0 - clamp(dir.y, 0.0, 1.0), uExponent);
     fragColor = vec4(mix(uSkyBottom, uSkyTop, t), 1.0);
 }
 )";
