@@ -1,0 +1,30 @@
+#pragma once
+// Scales a canvas to the screen. With ScaleWithScreenSize, a reference resolution W x H and a
+// match weight m (0 matches the width, 1 the height, clamped) on a w x h pixel screen:
+//   canvas units per pixel = (W / w) + ((H / h) - (W / w)) * m
+// (the ratios blended linearly); the scale factor is its inverse, in pixels per canvas unit.
+// ConstantPixelSize uses `scaleFactor` as it stands.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class UiScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+class CanvasScaler : public Component {
+public:
+    CanvasScaler();
+
+    UiScaleMode uiScaleMode = UiScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{800, 600};
+    float matchWidthOrHeight = 0;
+    float scaleFactor = 1;  // ConstantPixelSize only
+
+    // Canvas units per screen pixel for a screen of the given size.
+    float unitsPerPixel(Vector2 screenSize) const;
+    // Screen pixels per canvas unit.
+    float pixelsPerUnit(Vector2 screenSize) const;
+};
+
+}  // namespace engine
