@@ -38,7 +38,6 @@ const std::string* headerOf(const httplib::Request& request, const char* name) {
 template <class Body, class Handle>
 void serve(ServiceContext& context, const httplib::Request& request, httplib::Response& response,
            const char* endpoint, bool bodyUnderPlatformKey, const char* bodyName, Handle handle) {
-    currentRequest().endpoint = endpoint;
     DeviceIdentity identity;
     if (auto rejection = context.decoder.identify(headerOf(request, "User-Agent"), headerOf(request, "deviceid"),
                                                   identity)) {

@@ -38,7 +38,6 @@ void registerDashboardRoutes(httplib::Server& http, ServiceContext& context) {
     http.Get(routePattern(context.config.basePath, "dashboard"), [&context, access, path](
                                                                       const httplib::Request& request,
                                                                       httplib::Response& response) {
-        currentRequest().endpoint = "dashboard";
         if (!access->enabled()) {
             return reject(response, {RejectReason::UnknownEndpoint, "dashboard is off: no admin_token configured"});
         }

@@ -4,6 +4,7 @@
 #include "server/dashboard_routes.h"
 #include "server/operations_routes.h"
 #include "server/request_outcome.h"
+#include "server/route_paths.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -45,9 +46,10 @@ HttpService::HttpService(ServiceContext& context) : context_(context), http_(std
         listenSocket_ = socket;
     });
 
-    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         RequestOutcome& outcome = currentRequest();
         outcome = RequestOutcome{};
+        outcome.endpoint = endpointName(context_.config.basePath, request.path);
         outcome.start = std::chrono::steady_clock::now();
         return httplib::Server::HandlerResponse::Unhandled;
     });

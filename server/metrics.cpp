@@ -35,6 +35,7 @@ int64_t Metrics::rejections(RejectReason reason) const {
 std::string Metrics::prometheusText() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::ostringstream out;
+    out.precision(12);
     out << "# HELP shredder_requests_total HTTP requests by endpoint and status.\n"
         << "# TYPE shredder_requests_total counter\n";
     for (const auto& [key, count] : requests_) {

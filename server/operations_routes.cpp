@@ -19,7 +19,6 @@ std::string settingsJson(Storage& storage) {
 void registerOperationsRoutes(httplib::Server& http, ServiceContext& context) {
     http.Get(routePattern(context.config.basePath, "settings"),
              [&context](const httplib::Request&, httplib::Response& response) {
-                 currentRequest().endpoint = "settings";
                  try {
                      response.set_header("Cache-Control", "no-store");
                      response.set_content(settingsJson(context.storage), "application/json");
@@ -30,7 +29,6 @@ void registerOperationsRoutes(httplib::Server& http, ServiceContext& context) {
              });
 
     http.Get("/healthz", [&context](const httplib::Request&, httplib::Response& response) {
-        currentRequest().endpoint = "healthz";
         try {
             context.storage.ping();
             response.set_content(R"({"status":"ok"})", "application/json");
@@ -41,7 +39,6 @@ void registerOperationsRoutes(httplib::Server& http, ServiceContext& context) {
     });
 
     http.Get("/metrics", [&context](const httplib::Request&, httplib::Response& response) {
-        currentRequest().endpoint = "metrics";
         response.set_content(context.metrics.prometheusText(), "text/plain; version=0.0.4");
     });
 }

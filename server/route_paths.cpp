@@ -15,4 +15,13 @@ std::string routePattern(const std::string& basePath, const std::string& endpoin
     return pattern;
 }
 
+std::string endpointName(const std::string& basePath, const std::string& path) {
+    for (const char* endpoint : {"devices/init", "feed/submit", "stats", "settings", "dashboard"}) {
+        if (path == routePath(basePath, endpoint)) return endpoint;
+    }
+    if (path == "/healthz") return "healthz";
+    if (path == "/metrics") return "metrics";
+    return "other";
+}
+
 }  // namespace server

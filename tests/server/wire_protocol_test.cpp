@@ -191,6 +191,11 @@ TEST_P(WireProtocol, BadInputIsRejectedWithItsReasonAndStoresNothing) {
                   counts.gameIds,
               0);
     EXPECT_EQ(server_->metrics().rejections(server::RejectReason::BadHeader), 3);
+    std::string metrics = client_->get("/metrics")->body;
+    EXPECT_NE(metrics.find("shredder_rejections_total{reason=\"bad_header\"} 3\n"), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("shredder_requests_total{endpoint=\"stats\",status=\"413\"} 1\n"), std::string::npos);
+    EXPECT_NE(metrics.find("shredder_request_duration_seconds_count{endpoint=\"feed/submit\"} 2\n"),
+              std::string::npos);
 
     // Every rejection is logged with its reason, and no line shows a key.
     std::vector<std::string> lines = server_->logLines();
