@@ -305,6 +305,9 @@ void Engine::destroyNow(SceneObject& root) {
         }
         o->markDestroyed();
     }
+    // After every onDestroy of the tree has run, so none of them finds a field already empty.
+    for (SceneObject* o : tree)
+        for (auto& c : o->components_) releaseReferences(*c);
     detach(root);
 }
 
@@ -322,10 +325,17 @@ void Engine::destroyComponentNow(Component& c) {
     if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
     removeFromLists(c);
     c.markDestroyed();
+    releaseReferences(c);
     if (o) {
         auto& list = o->components_;
         list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     }
+}
+
+void Engine::releaseReferences(Component& c) {
+    if (!c.typeInfo_) return;
+    for (const FieldInfo* field : c.typeInfo_->allFields())
+        if (field->release) field->release(c);
 }
 
 void destroy(const Ref<SceneObject>& object, float delay) {

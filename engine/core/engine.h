@@ -132,6 +132,7 @@ private:
     void attachChild(const std::shared_ptr<SceneObject>& object, SceneObject& parent);
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& component);
+    void releaseReferences(Component& component);
     void runPendingStarts();
     void runPhase(Phase phase);
     void compactList(Phase phase);

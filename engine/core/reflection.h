@@ -128,6 +128,7 @@ struct FieldCodec {
     }
     static void copy(T& dst, const T& src, const CloneContext&) { dst = src; }
     static Json write(const T& v) { return JsonCodec<T>::write(v); }
+    static void release(T&) {}
 };
 
 template <class T>
@@ -186,6 +187,7 @@ struct FieldCodec<Ref<T>> {
         dst = Ref<T>(std::dynamic_pointer_cast<T>(clone.remap(src.shared())));
     }
     static Json write(const Ref<T>& v) { return v.isSet() ? Json(describeReference(v.get())) : Json(nullptr); }
+    static void release(Ref<T>& v) { v.reset(); }
 };
 
 // Assets: "content/path" or {"asset": "content/path"}.
@@ -205,6 +207,7 @@ struct FieldCodec<Ref<T>> {
         if (!v.isSet()) return nullptr;
         return v->assetPath().empty() ? Json("<runtime>") : Json(v->assetPath());
     }
+    static void release(Ref<T>&) {}
 };
 
 template <class T>
@@ -226,6 +229,9 @@ struct FieldCodec<std::vector<T>> {
         Json a = Json::array();
         for (const auto& item : v) a.push_back(FieldCodec<T>::write(item));
         return a;
+    }
+    static void release(std::vector<T>& v) {
+        for (auto& item : v) FieldCodec<T>::release(item);
     }
 };
 
@@ -250,8 +256,13 @@ struct FieldCodec<T> {
                    T::fields());
         return o;
     }
+    static void release(T& v) {
+        std::apply([&](const auto&... f) { ((releaseMember(v.*(f.member))), ...); }, T::fields());
+    }
 
 private:
+    template <class M>
+    static void releaseMember(M& m) { FieldCodec<M>::release(m); }
     template <class M>
     static void readMember(const Json& j, std::string_view name, M& m, LoadContext& ctx, const std::string& path) {
         auto it = j.find(std::string(name));
@@ -279,6 +290,10 @@ struct FieldCodec<Event<Args...>> {
         detail::copyPersistentCalls(dst, src, clone);
     }
     static Json write(const Event<Args...>& v) { return detail::writePersistentCalls(v); }
+    static void release(Event<Args...>& v) {
+        v.persistentCalls().clear();
+        v.removeAllListeners();
+    }
 };
 
 struct FieldInfo {
@@ -286,6 +301,9 @@ struct FieldInfo {
     std::function<void(Component&, const Json&, LoadContext&, const std::string&)> read;
     std::function<void(Component& dst, const Component& src, const CloneContext&)> copy;
     std::function<Json(const Component&)> write;
+    // Drops the references the field holds (run once its component is destroyed, so cycles
+    // between destroyed components do not keep their memory).
+    std::function<void(Component&)> release;
 };
 
 struct OperationInfo {
@@ -343,6 +361,7 @@ public:
             FieldCodec<M>::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, clone);
         };
         f.write = [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); };
+        f.release = [member](Component& c) { FieldCodec<M>::release(static_cast<T&>(c).*member); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

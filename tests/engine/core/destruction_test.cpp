@@ -70,6 +70,26 @@ TEST_F(Destruction, DestroyedHandleReadsAbsentButKeepsItsMemory) {
     instance.reset();
 }
 
+TEST_F(Destruction, ReferenceCyclesDoNotOutliveDestruction) {
+    std::weak_ptr<Object> watchA, watchB;
+    {
+        auto a = eng().createObject("A");
+        auto b = eng().createObject("B");
+        auto pa = addProbe(a, "a");
+        auto pb = addProbe(b, "b");
+        pa->peer = pb;
+        pb->peer = pa;
+        pa->onPoke.addListener([pa] { pa->Poke(); });
+        watchA = pa.shared();
+        watchB = pb.shared();
+        destroy(a);
+        destroy(b);
+    }
+    eng().frame(0.01f);
+    EXPECT_TRUE(watchA.expired());
+    EXPECT_TRUE(watchB.expired());
+}
+
 TEST_F(Destruction, DestroyingAComponentLeavesTheObject) {
     auto o = eng().createObject("O");
     auto p = addProbe(o, "p");
