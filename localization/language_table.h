@@ -26,3 +26,14 @@ inline std::optional<std::string_view> languageAtDropdownIndex(int index) {
     if (index < 0 || index >= static_cast<int>(kLanguageTable.size())) return std::nullopt;
     return kLanguageTable[static_cast<size_t>(index)];
 }
+
+// The label's font-chain hint (BCP 47) for a language whose characters are drawn differently by
+// language: Han characters have Simplified Chinese, Traditional Chinese, Japanese and Korean
+// forms. Empty for the rest, where the chain picks faces by script alone.
+inline std::string_view fontLanguageOf(std::string_view fileName) {
+    if (fileName == "Chinese_Simplified") return "zh-Hans";
+    if (fileName == "Chinese_Traditional") return "zh-Hant";
+    if (fileName == "Japanese") return "ja";
+    if (fileName == "Korean") return "ko";
+    return {};
+}

@@ -1,5 +1,6 @@
 #include "localization/localized_text.h"
 
+#include "localization/language_table.h"
 #include "localization/localization_manager.h"
 
 #include "engine/ui/text.h"
@@ -14,6 +15,7 @@ void LocalizedText::LocalizeText() {
         return;
     }
     text->text = manager->GetLocalizedValue(key);
+    text->language = std::string(fontLanguageOf(LocalizationManager::LanguageName));
     if (LocalizationManager::LanguageName == "Arabic") {
         if (!dontFlipLine) text->lineSpacing = -1;
     } else {

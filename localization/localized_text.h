@@ -1,7 +1,9 @@
 #pragma once
 // Shows the translation of `key` followed by `extraText` on the text label beside it. In
 // Arabic the label's rows stack upward (line spacing -1), to go with the shaper's
-// last-line-first output, unless `dontFlipLine` is set; other languages get spacing 1.
+// last-line-first output, unless `dontFlipLine` is set; other languages get spacing 1. The
+// label's font hint follows the language, so Han characters take their Chinese, Japanese or
+// Korean forms.
 
 #include "localization/localized_label.h"
 

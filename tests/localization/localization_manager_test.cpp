@@ -209,7 +209,6 @@ TEST_F(LocalizationTest, BrokenEnglishIsNotFallenBackToAgain) {
 TEST_F(LocalizationTest, ManagerSurvivesSceneChangesAndItsReloadedCopyGoes) {
     copyShippedLanguage("English");
     copyShippedLanguage("French");
-    engine::registerUiTypes(engine::TypeRegistry::global());
     nlohmann::json options = nlohmann::json::array();
     for (std::string_view name : kLanguageTable) options.push_back({{"text", name}});
     nlohmann::json menu = nlohmann::json::parse(R"({"objects": [

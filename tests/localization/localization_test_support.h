@@ -13,6 +13,7 @@
 #include "engine/platform/device_info.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/resources.h"
+#include "engine/ui/register_ui_types.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -68,6 +69,7 @@ public:
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::registerUiTypes(engine::TypeRegistry::global());
         registerLocalizationTypes(engine::TypeRegistry::global());
         engine::TypeRegistry::global().add<ChangeRecorder>("ChangeRecorder").operation("Note", &ChangeRecorder::Note);
         LocalizationManager::ResetSharedState();

@@ -76,6 +76,19 @@ TEST_F(LocalizedLabelTest, TextShowsTheTranslationThenExtraText) {
     }
 }
 
+TEST_F(LocalizedLabelTest, FontHintFollowsTheLanguage) {
+    auto manager = addManager();
+    auto text = makeText("Okay");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Chinese_Traditional", "zh-Hant"}, {"Chinese_Simplified", "zh-Hans"}, {"Japanese", "ja"},
+        {"Korean", "ko"}, {"Russian", ""},
+    };
+    for (const auto& [language, hint] : cases) {
+        manager->LoadLocalizedText(language);
+        EXPECT_EQ(labelOf(*text).language, hint) << language;
+    }
+}
+
 TEST_F(LocalizedLabelTest, ArabicStacksRowsUpwardUnlessTheLabelSaysNot) {
     auto manager = addManager();
     auto flipping = makeText("Okay");
