@@ -1,0 +1,51 @@
+#pragma once
+// The progress holder of the main scene. All progress goes through the static Coins and
+// UnlockedLevelIndex properties, which save at once under the "Progress" preference as the
+// record's JSON enciphered with the device key.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "foundation/data.h"
+
+namespace engine {
+class Engine;
+class PreferenceStore;
+}
+
+namespace ShredderGame {
+
+class AppData : public engine::Component {
+public:
+    // The live holder: the last one that woke. Not cleared when its scene goes away.
+    static inline engine::Ref<AppData> instance;
+
+    // The menu's coin display; its LocalizedNumber is refreshed on every balance change.
+    engine::Ref<engine::SceneObject> coinsText;
+    Data data;
+
+    AppData();
+    void awake() override;
+
+    static int32_t Coins();
+    static void SetCoins(int32_t value);
+    static int32_t UnlockedLevelIndex();
+    static void SetUnlockedLevelIndex(int32_t value);
+
+    // Writes instance.data to "Progress"; false (logged) when the device key cannot be made.
+    static bool Save();
+    // Replaces instance.data with the stored record when there is one. False (logged) when the
+    // entry cannot be read: the record is left as it was.
+    static bool Load();
+
+    static constexpr const char* kProgressKey = "Progress";
+
+private:
+    static engine::PreferenceStore* store();
+    void refreshCoinsText() const;
+
+    // Kept so saves still reach the store after this holder's scene is gone.
+    engine::Engine* engine_ = nullptr;
+};
+
+}  // namespace ShredderGame

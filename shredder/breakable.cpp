@@ -1,0 +1,155 @@
+#include "shredder/breakable.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/platform/preference_store.h"
+#include "engine/render/particle_system.h"
+#include "foundation/app_data.h"
+#include "menu/level_button.h"
+#include "menu/menu.h"
+#include "shredder/audio_manager.h"
+#include "shredder/breakable_shard.h"
+#include "shredder/environment.h"
+#include "shredder/tutorial.h"
+
+#include <cmath>
+
+namespace ShredderGame {
+
+namespace {
+constexpr const char* kWorkingZone = "Hotspot";
+}
+
+void Breakable::awake() {
+    if (!shards) {
+        engine::log::error("Breakable " + gameObject().path() + ": no shard container");
+        return;
+    }
+    shards->gameObject().setActive(false);
+    simulateTimer = engine().random().range(minTimer, maxTimer);
+    const int n = shards->childCount();
+    if (n == 0) engine::log::error("Breakable " + gameObject().path() + ": the shard container is empty");
+    const float count = float(n > 0 ? n : 1);
+    thresholdDecrement = (breakThreshold / count) * 0.5f;
+    rigidbody = getComponent<engine::Rigidbody>();
+    massDecrement = rigidbody ? rigidbody->mass() / count : 0.0f;
+}
+
+void Breakable::update() {
+    if (canBreak) simulateTimer -= engine().time().deltaTime();
+}
+
+void Breakable::onTriggerEnter(engine::Collider& other) {
+    if (other.object() && other.object()->name() == kWorkingZone) canBreak = true;
+}
+
+void Breakable::onTriggerExit(engine::Collider& other) {
+    if (other.object() && other.object()->name() == kWorkingZone) canBreak = false;
+}
+
+void Breakable::onCollisionEnter(const engine::Collision& collision) {
+    if (!broken && AudioManager::instance) AudioManager::instance->PlayHit();
+    if (simulateTimer > 0 || !canBreak) return;
+    const float v = collision.relativeVelocity.magnitude();
+    hitMagnitude = v;
+    if (v < breakThreshold) return;
+    engine::Vector3 point = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
+    breakAt(point);
+}
+
+void Breakable::advanceTutorial() {
+    auto* prefs = engine().service<engine::PreferenceStore>();
+    if (!prefs || prefs->hasKey("TutorialDone")) return;
+    if (!Menu::instance || !Menu::instance->tutorial) return;
+    Tutorial& tutorial = *Menu::instance->tutorial;
+    if (tutorial.objectIndex < 2) {
+        ++tutorial.objectIndex;
+        return;
+    }
+    if (tutorial.state != Tutorial::State::Tap) tutorial.TapShredder();
+    if (tutorial.camButton) tutorial.camButton->interactable = true;
+    if (tutorial.backButton) tutorial.backButton->interactable = false;
+}
+
+void Breakable::breakAt(const engine::Vector3& point) {
+    if (!broken) {
+        if (fullMesh) fullMesh->setActive(false);
+        if (shards) shards->gameObject().setActive(true);
+        broken = true;
+        minTimer *= 0.5f;
+        maxTimer *= 0.5f;
+        advanceTutorial();
+    }
+    if (AudioManager::instance) AudioManager::instance->PlaySound(type);
+
+    // Nearest shard; on equal distances the higher index wins.
+    engine::Ref<BreakableShard> nearest;
+    if (shards) {
+        float best = INFINITY;
+        engine::Transform* bestChild = nullptr;
+        for (int i = shards->childCount() - 1; i >= 0; --i) {
+            engine::Transform& child = shards->getChild(i);
+            float d = engine::Vector3::distance(point, child.position());
+            if (d < best) {
+                best = d;
+                bestChild = &child;
+            }
+        }
+        if (bestChild) nearest = bestChild->gameObject().getComponent<BreakableShard>();
+    }
+    std::vector<engine::Ref<engine::Rigidbody>> loose;
+    if (nearest) {
+        const int n = shards->childCount();
+        const int shardNumber = int(std::floor(engine::lerp(1.0f, float(n), brittleness)));
+        loose = nearest->Break(shardNumber);
+    }
+
+    breakThreshold -= thresholdDecrement;
+    if (rigidbody) rigidbody->setMass(rigidbody->mass() - massDecrement);
+    for (auto& body : loose) {
+        if (!body) continue;
+        body->setMass(massDecrement);
+        body->addExplosionForce(pressure, point, pressure / 66.0f, 0.25f, engine::ForceMode::VelocityChange);
+        engine::destroy(body->gameObjectRef(), destroyAfter);
+    }
+
+    const float f = 1 - brittleness;
+    minTimer = minTimer * f;
+    maxTimer = f * maxTimer;
+    simulateTimer = engine().random().range(minTimer, maxTimer);
+
+    if (particlesTemplate) {
+        auto burst = engine().instantiate(particlesTemplate, point, engine::Quaternion::identity());
+        if (burst) {
+            for (auto& system : burst->getComponentsInChildren<engine::ParticleSystem>(false))
+                system->startColor = colors.evaluate(engine().random().value());
+        }
+    }
+
+    if (shards && shards->childCount() == 0) engine::destroy(gameObjectRef());
+}
+
+void Breakable::offerNextLevel() {
+    if (!Menu::instance) return;
+    const auto& buttons = Menu::instance->levelButtons;
+    const int count = int(buttons.size());
+    const int u = AppData::UnlockedLevelIndex();
+    if (u == count - 1) return;
+    auto* prefs = engine().service<engine::PreferenceStore>();
+    if (prefs && prefs->getInt("PopupShown", 0) == 1) return;
+    if (!Environment::instance) return;
+    if (u >= count || u < 0) return;
+    if (!buttons[size_t(u + 1)]) return;
+    if (AppData::Coins() < buttons[size_t(u + 1)]->coinsRequired) return;
+    Menu::instance->NotifyUnlock();
+}
+
+void Breakable::onDestroy() {
+    if (!broken) return;
+    AppData::SetCoins(AppData::Coins() + coinReward);
+    offerNextLevel();
+}
+
+}  // namespace ShredderGame

@@ -1,0 +1,83 @@
+#include "shredder/register_shredder_types.h"
+
+#include "engine/core/reflection.h"
+#include "shredder/audio_manager.h"
+#include "shredder/breakable.h"
+#include "shredder/breakable_shard.h"
+#include "shredder/breakable_ui.h"
+#include "shredder/bucket_fix.h"
+#include "shredder/camera_angles.h"
+#include "shredder/environment.h"
+#include "shredder/ground.h"
+#include "shredder/rotate.h"
+#include "shredder/shredder.h"
+#include "shredder/touch_ui.h"
+#include "shredder/tutorial.h"
+
+namespace ShredderGame {
+
+void registerShredderTypes(engine::TypeRegistry& registry) {
+    registry.add<Shredder>("Shredder")
+        .field("revolutionsPerMinute", &Shredder::revolutionsPerMinute)
+        .field("clockwiseDrums", &Shredder::clockwiseDrums)
+        .field("counterClockwiseDrums", &Shredder::counterClockwiseDrums)
+        .field("body", &Shredder::body)
+        .field("drumMaterial", &Shredder::drumMaterial)
+        .field("clockwiseModels", &Shredder::clockwiseModels)
+        .field("counterClockwiseModels", &Shredder::counterClockwiseModels);
+    registry.add<BreakableShard>("BreakableShard")
+        .field("surroundingShards", &BreakableShard::surroundingShards)
+        .field("broken", &BreakableShard::broken);
+    registry.add<Breakable>("Breakable")
+        .field("particlesTemplate", &Breakable::particlesTemplate)
+        .field("coinReward", &Breakable::coinReward)
+        .field("shards", &Breakable::shards)
+        .field("fullMesh", &Breakable::fullMesh)
+        .field("breakThreshold", &Breakable::breakThreshold)
+        .field("pressure", &Breakable::pressure)
+        .field("brittleness", &Breakable::brittleness)
+        .field("minTimer", &Breakable::minTimer)
+        .field("maxTimer", &Breakable::maxTimer)
+        .field("destroyAfter", &Breakable::destroyAfter)
+        .field("colors", &Breakable::colors)
+        .field("type", &Breakable::type)
+        .field("hitMagnitude", &Breakable::hitMagnitude);
+    registry.add<AudioManager>("AudioManager")
+        .field("shredderSource", &AudioManager::shredderSource)
+        .field("soundsSource", &AudioManager::soundsSource)
+        .field("hitSource", &AudioManager::hitSource)
+        .field("sounds", &AudioManager::sounds)
+        .field("clickSound", &AudioManager::clickSound)
+        .field("maxCount", &AudioManager::maxCount)
+        .field("disabledMarker", &AudioManager::disabledMarker)
+        .operation("ToggleSound", &AudioManager::ToggleSound);
+    registry.add<Environment>("Environment")
+        .field("minLevel", &Environment::minLevel)
+        .field("maxLevel", &Environment::maxLevel)
+        .field("fog", &Environment::fog)
+        .field("skybox", &Environment::skybox)
+        .field("reflectionMap", &Environment::reflectionMap)
+        .field("shredder", &Environment::shredder)
+        .field("cameraAngles", &Environment::cameraAngles)
+        .field("breakables", &Environment::breakables)
+        .operation("DestroyEnvironment", &Environment::DestroyEnvironment);
+    registry.add<Ground>("Ground");
+    registry.add<BucketFix>("BucketFix")
+        .field("totalTime", &BucketFix::totalTime)
+        .field("finalZPos", &BucketFix::finalZPos);
+    registry.add<Rotate>("Rotate").field("speed", &Rotate::speed);
+    registry.add<Tutorial>("Tutorial")
+        .field("state", &Tutorial::state)
+        .field("objectParent", &Tutorial::objectParent)
+        .field("camButton", &Tutorial::camButton)
+        .field("backButton", &Tutorial::backButton)
+        .field("tapText", &Tutorial::tapText)
+        .field("objectIndex", &Tutorial::objectIndex)
+        .operation("DragObject", &Tutorial::DragObject)
+        .operation("TapShredder", &Tutorial::TapShredder);
+    registry.add<TouchUI>("TouchUI").operation("Show", &TouchUI::Show);
+    registry.add<CameraAngles>("CameraAngles");
+    registry.add<BreakableUI>("BreakableUI").field("breakableTemplate", &BreakableUI::breakableTemplate);
+}
+
+}  // namespace ShredderGame

@@ -1,0 +1,85 @@
+#include "shredder_test_support.h"
+
+#include "engine/physics/collision.h"
+
+using namespace engine;
+using namespace ShredderGame;
+
+namespace {
+
+class BreakableTest : public shreddertest::ShredderTest {
+protected:
+    void SetUp() override {
+        ShredderTest::SetUp();
+        floor_ = makeStaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    }
+    Ref<SceneObject> floor_;
+};
+
+// Falls 3.5 m (about 0.84 s, more than the longest first wait of 0.7 s) onto the floor.
+TEST_F(BreakableTest, BreaksOnAHardContactInsideTheWorkingZoneOnly) {
+    struct Case { const char* zoneName; bool breaks; };
+    const Case cases[] = {{"Hotspot", true}, {"Not a hotspot", false}, {"hotspot", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoneName);
+        auto zone = makeStaticBox(c.zoneName, {0, 2, 0}, {4, 6, 4}, true);
+        auto item = makeItem({0, 4, 0});
+        auto breakable = item->getComponent<Breakable>();
+        runFrames(90);
+        EXPECT_EQ(breakable->hasBroken(), c.breaks);
+        EXPECT_GT(breakable->hitMagnitude, c.breaks ? 1.0f : -1.0f);
+        destroyImmediate(item);
+        destroyImmediate(zone);
+        runFrames(1);
+    }
+}
+
+TEST_F(BreakableTest, FirstBreakWithDefaultsAndTenShards) {
+    makeStaticBox("Hotspot", {0, 2, 0}, {4, 6, 4}, true);
+    auto item = makeItem({0, 4, 0});
+    auto breakable = item->getComponent<Breakable>();
+    Transform& container = *breakable->shards;
+    EXPECT_FALSE(container.gameObject().activeSelf());
+    for (int i = 0; i < 90 && !breakable->hasBroken(); ++i) runFrames(1);
+    ASSERT_TRUE(breakable->hasBroken());
+    EXPECT_EQ(container.childCount(), 8);  // floor(lerp(1, 10, 0.15)) = 2 came loose
+    EXPECT_NEAR(breakable->breakThreshold, 0.95f, 1e-6f);
+    EXPECT_NEAR(breakable->minTimer, 0.2125f, 1e-6f);
+    EXPECT_NEAR(breakable->maxTimer, 0.2975f, 1e-6f);
+    EXPECT_GE(breakable->simulateTimerValue(), 0.2125f);
+    EXPECT_LE(breakable->simulateTimerValue(), 0.2975f);
+    EXPECT_TRUE(container.gameObject().activeSelf());
+    EXPECT_FALSE(breakable->fullMesh->activeSelf());
+    // The loose pieces are bodies of their own with the mass decrement (1 / 10).
+    auto body = item->getComponent<Rigidbody>();
+    EXPECT_NEAR(body->mass(), 0.9f, 1e-6f);
+    int loose = 0;
+    for (Scene* scene : eng().loadedScenes())
+        for (auto& root : scene->roots())
+            if (auto shard = root->getComponent<BreakableShard>()) {
+                EXPECT_TRUE(shard->broken);
+                EXPECT_NEAR(root->getComponent<Rigidbody>()->mass(), 0.1f, 1e-6f);
+                ++loose;
+            }
+    EXPECT_EQ(loose, 2);
+}
+
+TEST_F(BreakableTest, PaysItsRewardOnceWhenItLeavesAfterABreakAndNothingOtherwise) {
+    auto holder = eng().createObject("Progress");
+    holder->addComponent<AppData>();
+    floor_->addComponent<Ground>();
+    makeStaticBox("Hotspot", {0, 2, 0}, {4, 6, 4}, true);
+
+    auto broken = makeItem({0, 4, 0}, 10, 7);
+    auto brokenBreakable = broken->getComponent<Breakable>();
+    auto intact = makeItem({6, 1, 0}, 10, 100);  // outside the zone: never breaks
+    runFrames(60 * 7);  // the ground removes both destroyAfter (5 s) after they land
+    EXPECT_TRUE(brokenBreakable->hasBroken());
+    EXPECT_FALSE(broken);
+    EXPECT_FALSE(intact);
+    EXPECT_EQ(AppData::Coins(), 7);
+    runFrames(60);
+    EXPECT_EQ(AppData::Coins(), 7);
+}
+
+}  // namespace

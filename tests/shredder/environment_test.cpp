@@ -1,0 +1,124 @@
+#include "shredder_test_support.h"
+
+#include "backend/shredder_api_client.h"
+#include "engine/render/render_settings.h"
+#include "menu/menu.h"
+#include "menu/rate_us.h"
+#include "shredder/bucket_fix.h"
+#include "shredder/tutorial.h"
+
+using namespace engine;
+using namespace ShredderGame;
+
+namespace {
+
+class EnvironmentTest : public shreddertest::ShredderTest {
+protected:
+    void SetUp() override {
+        ShredderTest::SetUp();
+        auto menuObject = eng().createObject("Menu");
+        menuObject->setActive(false);
+        menu_ = menuObject->addComponent<Menu>();
+        auto tutorialObject = eng().createObject("Tutorial", &menuObject->transform());
+        tutorialObject->setActive(false);
+        menu_->tutorial = tutorialObject->addComponent<Tutorial>();
+        auto rateObject = eng().createObject("RateUs", &menuObject->transform());
+        rateObject->setActive(false);
+        menu_->rateUs = rateObject->addComponent<RateUs>();
+        menuItem_ = eng().createObject("MenuItem", &menuObject->transform());
+        gameItem_ = eng().createObject("GameItem", &menuObject->transform());
+        menu_->menuItems = {menuItem_};
+        menu_->gameItems = {gameItem_};
+        menuObject->setActive(true);
+        client_ = eng().createObject("Client")->addComponent<ShredderApiClient>();
+    }
+    void TearDown() override {
+        Menu::instance.reset();
+        ShredderApiClient::instance.reset();
+        ShredderTest::TearDown();
+    }
+    Ref<Environment> makeEnvironment(const Color& fog = {0, 0, 0, 0}) {
+        auto o = eng().createObject("Env");
+        o->setActive(false);
+        auto env = o->addComponent<Environment>();
+        env->fog = fog;
+        o->setActive(true);
+        return env;
+    }
+    Ref<Menu> menu_;
+    Ref<SceneObject> menuItem_, gameItem_;
+    Ref<ShredderApiClient> client_;
+};
+
+TEST_F(EnvironmentTest, FogFollowsTheColour) {
+    struct Case { Color fog; bool on; };
+    const Case cases[] = {{{0, 0, 0, 0}, false}, {{0, 0, 0, 1}, true}, {{0.3f, 0.4f, 0.5f, 1}, true},
+                          {{1e-6f, 0, 0, 0}, false}};
+    for (const Case& c : cases) {
+        prefs().setInt("TutorialDone", 1);
+        auto env = makeEnvironment(c.fog);
+        runFrames(1);
+        EXPECT_EQ(RenderSettings::of(eng()).fog, c.on) << c.fog;
+        EXPECT_TRUE(RenderSettings::of(eng()).environmentUpdated());
+        destroyImmediate(env->gameObjectRef());
+    }
+}
+
+TEST_F(EnvironmentTest, FirstPlayStartsTheTutorialAndRecordsNoStatistic) {
+    auto env = makeEnvironment();
+    runFrames(1);
+    EXPECT_EQ(menu_->currentLevel, -1);
+    EXPECT_TRUE(menu_->tutorial->gameObject().activeSelf());
+    EXPECT_EQ(menu_->tutorial->state, Tutorial::State::Drag);
+    env->DestroyEnvironment();
+    runFrames(1);
+    EXPECT_FALSE(env);
+    EXPECT_TRUE(client_->stats.level_stat.empty());
+    EXPECT_EQ(client_->submissions(), 0);
+    EXPECT_TRUE(menuItem_->activeSelf());
+    EXPECT_FALSE(gameItem_->activeSelf());
+}
+
+TEST_F(EnvironmentTest, LeavingRecordsWholeSecondsAndSubmits) {
+    prefs().setInt("TutorialDone", 1);
+    menu_->currentLevel = 3;
+    auto env = makeEnvironment();
+    runFrames(1);
+    // 125.9 s of game time later (the clock follows game time).
+    for (int i = 0; i < 1259; ++i) eng().frame(0.1f);
+    env->DestroyEnvironment();
+    ASSERT_EQ(client_->stats.level_stat.size(), 1u);
+    EXPECT_EQ(client_->stats.level_stat[0].level, 3);
+    EXPECT_EQ(client_->stats.level_stat[0].time_spent, 125);
+    EXPECT_EQ(client_->submissions(), 1);
+}
+
+TEST_F(EnvironmentTest, RatingOpensOnceAfterItsSecondsOfPlay) {
+    prefs().setInt("TutorialDone", 1);
+    auto env = makeEnvironment();
+    for (int i = 0; i < 595; ++i) eng().frame(0.1f);
+    EXPECT_EQ(menu_->rateUs->timesOpened(), 0);
+    for (int i = 0; i < 10; ++i) eng().frame(0.1f);
+    EXPECT_EQ(menu_->rateUs->timesOpened(), 1);
+    env->DestroyEnvironment();
+    runFrames(1);
+    auto next = makeEnvironment();
+    for (int i = 0; i < 700; ++i) eng().frame(0.1f);
+    EXPECT_EQ(menu_->rateUs->timesOpened(), 1);
+}
+
+TEST_F(EnvironmentTest, BucketSlidesAndRepeats) {
+    auto o = eng().createObject("Bucket");
+    o->transform().setLocalPosition({1, 2, 3});
+    auto bucket = o->addComponent<BucketFix>();
+    bucket->totalTime = 2;
+    bucket->finalZPos = 7;
+    const float expected[] = {3, 3.5f, 4, 4.5f, 5, 5.5f, 6, 6.5f, 3, 3.5f};
+    for (float z : expected) {
+        eng().frame(0.25f);
+        EXPECT_FLOAT_EQ(o->transform().localPosition().z, z);
+        EXPECT_FLOAT_EQ(o->transform().localPosition().x, 1);
+    }
+}
+
+}  // namespace
