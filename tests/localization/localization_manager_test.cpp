@@ -38,6 +38,8 @@ TEST_F(LocalizationTest, FreshInstallLoadsTheSystemLanguageOrAStoredOne) {
         // Not a name of the language table and no such file: every text shows its key.
         {"Portuguese", std::nullopt, "Portuguese", "Okay"},
         {"French", std::string("German"), "German", shippedValue("German", "Okay")},
+        // A stored name never reaches outside the content folder: it counts as a missing file.
+        {"French", std::string("../Localization/German"), "../Localization/German", "Okay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.system);
