@@ -23,18 +23,19 @@ ParticleSystem::ParticleSystem() {
     receiveShadows = false;
 }
 
-void ParticleSystem::awake() {
-    if (!seeded_) {
-        // The object's id keeps systems apart without drawing from the game's shared generator.
-        uint32_t seed = randomSeed != 0 ? uint32_t(randomSeed) : uint32_t(instanceId() * 2654435761u + 17u);
-        rng_.seed(seed);
-        seeded_ = true;
-    }
+void ParticleSystem::ensureSeeded() {
+    if (seeded_) return;
+    // Seeded at the first emission, so a seed set right after creation still counts. The
+    // object's id keeps systems apart without drawing from the game's shared generator.
+    uint32_t seed = randomSeed != 0 ? uint32_t(randomSeed) : uint32_t(instanceId() * 2654435761u + 17u);
+    rng_.seed(seed);
+    seeded_ = true;
 }
 
 void ParticleSystem::onEnable() {
     Renderer::onEnable();
-    if (playOnAwake && !playing_ && !stopped_) play();
+    // Started by the first update, so settings made right after creation still apply.
+    autoPlayPending_ = playOnAwake && !playing_ && !stopped_;
 }
 
 float ParticleSystem::random(float a, float b) {
@@ -43,7 +44,6 @@ float ParticleSystem::random(float a, float b) {
 }
 
 void ParticleSystem::play() {
-    if (!seeded_) awake();
     if (!playing_) {
         time_ = -startDelay;
         emissionCarry_ = 0;
@@ -61,7 +61,7 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 void ParticleSystem::emit(int count) {
-    if (!seeded_) awake();
+    ensureSeeded();
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) spawn();
 }
 
@@ -172,6 +172,10 @@ void ParticleSystem::finishIfDone() {
 }
 
 void ParticleSystem::update() {
+    if (autoPlayPending_) {
+        autoPlayPending_ = false;
+        if (!playing_ && !stopped_) play();
+    }
     simulate(engine().time().deltaTime());
     finishIfDone();
 }

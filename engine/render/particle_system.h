@@ -95,13 +95,13 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     Vector3 worldPosition(const Particle& p) const;
 
-    void awake() override;
     void onEnable() override;
     void update() override;
     Bounds bounds() const override;
     void collectDraws(DrawCollector& out) const override;
 
 private:
+    void ensureSeeded();
     void simulate(float dt);
     void emitBursts(float from, float to);
     void spawn();
@@ -117,6 +117,7 @@ private:
     bool played_ = false;
     bool finished_ = false;  // the stop action has run
     bool seeded_ = false;
+    bool autoPlayPending_ = false;
 };
 
 template <>
