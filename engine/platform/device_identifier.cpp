@@ -1,6 +1,7 @@
 #include "engine/platform/device_identifier.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -36,19 +37,9 @@ std::string loadOrCreateDeviceIdentifier(const std::filesystem::path& dataFolder
         log::warning("Device identifier in " + file.string() + " is not valid; generating a new one");
     }
     std::string id = generateIdentifier();
-    std::filesystem::create_directories(dataFolder, ec);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << id << "\n";
-        if (!out.flush()) {
-            log::error("Cannot write the device identifier to " + file.string() + "; it lasts for this run only");
-            return id;
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) log::error("Cannot keep the device identifier in " + file.string() + ": " + ec.message());
+    std::string error;
+    if (!writeFileAtomically(file, id + "\n", error))
+        log::error("Cannot keep the device identifier (" + error + "); it lasts for this run only");
     return id;
 }
 

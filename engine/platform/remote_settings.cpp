@@ -1,6 +1,7 @@
 #include "engine/platform/remote_settings.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/http_client.h"
 
 #include <algorithm>
@@ -36,20 +37,9 @@ void RemoteSettings::loadCache() {
 }
 
 void RemoteSettings::writeCache() const {
-    std::error_code ec;
-    if (cacheFile_.has_parent_path()) std::filesystem::create_directories(cacheFile_.parent_path(), ec);
-    std::filesystem::path temporary = cacheFile_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << values_.dump();
-        if (!out.flush()) {
-            log::warning("Cannot write the remote settings cache " + cacheFile_.string());
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, cacheFile_, ec);
-    if (ec) log::warning("Cannot keep the remote settings cache " + cacheFile_.string() + ": " + ec.message());
+    std::string error;
+    if (!writeFileAtomically(cacheFile_, values_.dump(), error))
+        log::warning("Cannot keep the remote settings cache: " + error);
 }
 
 int RemoteSettings::subscribe(CompletionHandler handler) {

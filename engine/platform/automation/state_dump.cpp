@@ -3,9 +3,9 @@
 #include "engine/core/dump.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/preference_store.h"
 
-#include <fstream>
 
 namespace engine {
 
@@ -25,24 +25,8 @@ Json makeStateDump(const Engine& engine) {
 }
 
 bool writeStateDump(const Engine& engine, const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << makeStateDump(engine).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-        if (!out.flush()) {
-            error = file.string() + ": cannot be written";
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        error = file.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    std::string text = makeStateDump(engine).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return writeFileAtomically(file, text, error);
 }
 
 }  // namespace engine

@@ -61,6 +61,8 @@ LocalHttpServer::LocalHttpServer() {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() is lost on a server that has not entered its accept loop yet.
+    while (!server_.is_running()) std::this_thread::yield();
 }
 
 LocalHttpServer::~LocalHttpServer() {
