@@ -28,11 +28,10 @@ double sharedFaceArea(const Face& a, const Face& b) {
 }
 
 double overlapVolume(const ConvexPolyhedron& a, const ConvexPolyhedron& b) {
+    if (a.separatedFrom(b) || b.separatedFrom(a)) return 0;
     ConvexPolyhedron common = a;
-    for (const auto& f : b.faces()) {
-        common = common.clipped(f.plane, FaceKind::Cut);
-        if (common.empty()) return 0;
-    }
+    for (const auto& f : b.faces())
+        if (!common.clip(f.plane, FaceKind::Cut)) return 0;
     return common.volume();
 }
 

@@ -85,7 +85,7 @@ std::vector<ConvexPolyhedron> voronoiCells(const ConvexPolyhedron& solid, int co
             if (len < 1e-9) continue;
             n /= len;
             Vec3 mid = (seeds[i] + seeds[j]) * 0.5;
-            cell = cell.clipped({n, glm::dot(n, mid)}, FaceKind::Cut);
+            cell.clip({n, glm::dot(n, mid)}, FaceKind::Cut);
         }
         if (!cell.empty()) cells.push_back(std::move(cell));
     }

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -62,17 +63,29 @@ public:
         }
     }
 
-    std::vector<Plane> planes() const {
-        std::vector<Plane> out;
+    std::vector<Face> faces() const {
+        std::vector<Face> out;
+        std::vector<std::vector<int>> corners;
         for (const auto& t : triangles_) {
             if (!t.alive || glm::length(t.normal) < 0.5) continue;
-            bool known = false;
-            for (const auto& p : out)
-                if (glm::dot(p.normal, t.normal) > 1 - 1e-10 && std::fabs(p.offset - t.offset) < epsilon_) {
-                    known = true;
+            size_t group = out.size();
+            for (size_t g = 0; g < out.size(); ++g)
+                if (glm::dot(out[g].plane.normal, t.normal) > 1 - 1e-10 && std::fabs(out[g].plane.offset - t.offset) < epsilon_) {
+                    group = g;
                     break;
                 }
-            if (!known) out.push_back({t.normal, t.offset});
+            if (group == out.size()) {
+                out.push_back({{t.normal, t.offset}, {}, FaceKind::Surface});
+                corners.emplace_back();
+            }
+            for (int v : {t.a, t.b, t.c})
+                if (std::find(corners[group].begin(), corners[group].end(), v) == corners[group].end())
+                    corners[group].push_back(v);
+        }
+        for (size_t g = 0; g < out.size(); ++g) {
+            std::vector<Vec3> pts;
+            for (int v : corners[g]) pts.push_back(points_[size_t(v)]);
+            out[g].loop = orderConvexLoop(std::move(pts), out[g].plane.normal);
         }
         return out;
     }
@@ -151,7 +164,7 @@ private:
 
 }  // namespace
 
-std::vector<Plane> convexHullPlanes(const std::vector<Vec3>& points) {
+std::vector<Face> convexHullFaces(const std::vector<Vec3>& points) {
     if (points.size() < 4) return {};
     Vec3 lo(1e300), hi(-1e300);
     for (const auto& p : points) {
@@ -162,7 +175,7 @@ std::vector<Plane> convexHullPlanes(const std::vector<Vec3>& points) {
     HullBuilder builder(points, std::max(size, 1e-6) * 1e-10);
     if (!builder.start()) return {};
     builder.addAll();
-    return builder.planes();
+    return builder.faces();
 }
 
 }  // namespace content

@@ -1,5 +1,5 @@
 #pragma once
-// Incremental 3D convex hull of a point cloud, returned as its distinct face planes.
+// Incremental 3D convex hull of a point cloud.
 
 #include "tools/content_gen/geometry/convex_polyhedron.h"
 
@@ -7,7 +7,8 @@
 
 namespace content {
 
-// Outward face planes of the hull; fewer than four when the points are flat or too few.
-std::vector<Plane> convexHullPlanes(const std::vector<Vec3>& points);
+// Faces of the hull (coplanar triangles merged into polygons); empty when the points are flat or
+// too few.
+std::vector<Face> convexHullFaces(const std::vector<Vec3>& points);
 
 }  // namespace content

@@ -95,20 +95,19 @@ ConvexPolyhedron ConvexPolyhedron::box(const Vec3& lo, const Vec3& hi) {
 }
 
 ConvexPolyhedron ConvexPolyhedron::hull(const std::vector<Vec3>& points) {
-    std::vector<Plane> planes = convexHullPlanes(points);
-    if (planes.size() < 4) return {};
-    Vec3 lo(1e300), hi(-1e300);
-    for (const auto& p : points) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    Vec3 margin = (hi - lo) * 0.1 + Vec3(1e-3);
-    ConvexPolyhedron result = box(lo - margin, hi + margin);
-    for (const auto& plane : planes) result = result.clipped(plane, FaceKind::Surface);
+    ConvexPolyhedron result;
+    result.faces_ = convexHullFaces(points);
+    if (result.faces_.size() < 4) result.faces_.clear();
     return result;
 }
 
 ConvexPolyhedron ConvexPolyhedron::clipped(const Plane& plane, FaceKind capKind) const {
+    ConvexPolyhedron copy = *this;
+    copy.clip(plane, capKind);
+    return copy;
+}
+
+bool ConvexPolyhedron::clip(const Plane& plane, FaceKind capKind) {
     bool anyOutside = false, anyInside = false;
     for (const auto& f : faces_)
         for (const auto& p : f.loop) {
@@ -116,28 +115,56 @@ ConvexPolyhedron ConvexPolyhedron::clipped(const Plane& plane, FaceKind capKind)
             if (s > kPlaneEpsilon) anyOutside = true;
             if (s < -kPlaneEpsilon) anyInside = true;
         }
-    if (!anyOutside) return *this;
-    if (!anyInside) return {};
+    if (!anyOutside) return !empty();
+    if (!anyInside) {
+        faces_.clear();
+        return false;
+    }
 
-    ConvexPolyhedron out;
+    std::vector<Face> kept;
+    kept.reserve(faces_.size() + 1);
     std::vector<Vec3> capPoints;
     bool planeAlreadyFace = false;
-    for (const auto& f : faces_) {
-        std::vector<Vec3> loop = clipPolygon(f.loop, plane);
-        for (const auto& p : loop)
-            if (std::fabs(plane.signedDistance(p)) <= kPlaneEpsilon) capPoints.push_back(p);
-        loop = withoutRepeats(std::move(loop));
-        if (loop.size() < 3 || polygonArea(loop, f.plane.normal) < 1e-14) continue;
+    for (auto& f : faces_) {
+        bool cut = false;
+        for (const auto& p : f.loop) {
+            double s = plane.signedDistance(p);
+            if (s > kPlaneEpsilon) cut = true;
+            if (std::fabs(s) <= kPlaneEpsilon) capPoints.push_back(p);
+        }
+        if (cut) {
+            std::vector<Vec3> loop = clipPolygon(f.loop, plane);
+            for (const auto& p : loop)
+                if (std::fabs(plane.signedDistance(p)) <= kPlaneEpsilon) capPoints.push_back(p);
+            f.loop = withoutRepeats(std::move(loop));
+            if (f.loop.size() < 3 || polygonArea(f.loop, f.plane.normal) < 1e-14) continue;
+        }
         if (samePlane(f.plane, plane)) planeAlreadyFace = true;
-        out.faces_.push_back({f.plane, std::move(loop), f.kind});
+        kept.push_back(std::move(f));
     }
     if (!planeAlreadyFace) {
         std::vector<Vec3> cap = orderConvexLoop(capPoints, plane.normal);
-        if (cap.size() >= 3 && polygonArea(cap, plane.normal) > 1e-14)
-            out.faces_.push_back({plane, std::move(cap), capKind});
+        if (cap.size() >= 3 && polygonArea(cap, plane.normal) > 1e-14) kept.push_back({plane, std::move(cap), capKind});
     }
-    if (out.faces_.size() < 4) return {};
-    return out;
+    faces_ = std::move(kept);
+    if (faces_.size() < 4) faces_.clear();
+    return !empty();
+}
+
+bool ConvexPolyhedron::separatedFrom(const ConvexPolyhedron& other) const {
+    for (const auto& f : faces_) {
+        bool allOutside = true;
+        for (const auto& g : other.faces_) {
+            for (const auto& p : g.loop)
+                if (f.plane.signedDistance(p) < -kPlaneEpsilon) {
+                    allOutside = false;
+                    break;
+                }
+            if (!allOutside) break;
+        }
+        if (allOutside) return true;
+    }
+    return false;
 }
 
 double ConvexPolyhedron::volume() const {

@@ -40,8 +40,11 @@ public:
     const std::vector<Face>& faces() const { return faces_; }
     std::vector<Face>& faces() { return faces_; }
 
-    // The part on the inner side of `plane`; new faces get `capKind`.
+    // Keeps the part on the inner side of `plane`; new faces get `capKind`. Returns !empty().
+    bool clip(const Plane& plane, FaceKind capKind);
     ConvexPolyhedron clipped(const Plane& plane, FaceKind capKind) const;
+    // True when all of `other` lies outside one of this solid's face planes (no common volume).
+    bool separatedFrom(const ConvexPolyhedron& other) const;
 
     double volume() const;
     Vec3 centroid() const;

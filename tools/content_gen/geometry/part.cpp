@@ -32,17 +32,22 @@ void PartModel::translate(const Vec3& offset) {
 }
 
 void PartModel::markHiddenFaces() {
+    // A face counts as hidden when one other part covers all of it.
     constexpr double kTouching = 1e-6;
     for (size_t i = 0; i < parts.size(); ++i)
         for (auto& face : parts[i].solid.faces()) {
             Vec3 centre(0);
             for (const auto& p : face.loop) centre += p;
             centre /= double(face.loop.size());
-            for (size_t j = 0; j < parts.size(); ++j)
-                if (j != i && parts[j].solid.contains(centre, kTouching)) {
+            for (size_t j = 0; j < parts.size(); ++j) {
+                if (j == i || !parts[j].solid.contains(centre, kTouching)) continue;
+                bool covered = true;
+                for (const auto& p : face.loop) covered = covered && parts[j].solid.contains(p, kTouching);
+                if (covered) {
                     face.kind = FaceKind::Cut;
                     break;
                 }
+            }
         }
 }
 

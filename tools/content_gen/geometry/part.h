@@ -17,6 +17,8 @@ struct Part {
     int color = 0;          // index into the model's palette
     int innerColor = 0;     // colour of broken-open faces
     int pieces = 0;         // fixed shard count for this piece; 0 lets the fracture decide
+    // Optional colours by the axis a surface face points along: +x, -x, +y, -y, +z, -z (-1: `color`).
+    int sideColors[6] = {-1, -1, -1, -1, -1, -1};
     std::string label;      // recipe entry it came from, for messages
 };
 

@@ -4,7 +4,9 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 
@@ -168,6 +170,17 @@ PartModel readPartModel(const Json& recipe, const std::string& label) {
             if (!j["inner"].is_string() || (inner = palette.find(j["inner"])) < 0) fail(where + ".inner", "unknown colour");
         }
         int fixedPieces = j.contains("pieces") ? count(j, "pieces", where, 1) : 0;
+        int sides[6] = {-1, -1, -1, -1, -1, -1};
+        if (j.contains("faceColors")) {
+            static const char* const kSideNames[6] = {"+x", "-x", "+y", "-y", "+z", "-z"};
+            if (!j["faceColors"].is_object()) fail(where + ".faceColors", "expected {\"+x\": \"colour\", ...}");
+            for (const auto& [side, name] : j["faceColors"].items()) {
+                int k = 0;
+                while (k < 6 && side != kSideNames[k]) ++k;
+                if (k == 6) fail(where + ".sides." + side, "expected one of +x, -x, +y, -y, +z, -z");
+                if (!name.is_string() || (sides[k] = palette.find(name)) < 0) fail(where + ".sides." + side, "unknown colour");
+            }
+        }
 
         std::vector<Plane> clips;
         if (j.contains("clip")) {
@@ -199,7 +212,7 @@ PartModel readPartModel(const Json& recipe, const std::string& label) {
                 std::vector<Vec3> local = piece.points;
                 if (!clips.empty()) {
                     ConvexPolyhedron solid = ConvexPolyhedron::hull(local);
-                    for (const auto& plane : clips) solid = solid.clipped(plane, FaceKind::Surface);
+                    for (const auto& plane : clips) solid.clip(plane, FaceKind::Surface);
                     local = solid.vertices();
                 }
                 std::vector<Vec3> world;
@@ -210,7 +223,8 @@ PartModel readPartModel(const Json& recipe, const std::string& label) {
                 part.color = color;
                 part.innerColor = inner;
                 part.pieces = fixedPieces;
-                part.label = where;
+                std::copy(std::begin(sides), std::end(sides), std::begin(part.sideColors));
+                part.label = "parts[" + std::to_string(i) + "]";
                 if (piece.normal) {
                     NormalField field = piece.normal;
                     part.normal = [=](const Vec3& p, const Vec3& face) {

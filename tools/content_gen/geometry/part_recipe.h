@@ -5,6 +5,7 @@
 // "parts": [{"shape": "box" | "roundedBox" | "cylinder" | "cone" | "sphere" | "capsule" | "torus"
 //            | "lathe" | "extrusion", shape values (see readShape), "color": "name",
 //            "inner": "name" (broken-inside colour; default a lighter shade), "pieces": n,
+//            "faceColors": {"+x": "name", ...} (colour of faces by the axis they point along),
 //            "position": [x,y,z] or "positions": [[x,y,z], ...], "rotation": [ex,ey,ez] (degrees,
 //            applied Z, X, Y), "scale": [x,y,z], "clip": [{"normal": [x,y,z], "offset": d}]
 //            (local planes; the part keeps normal.p <= offset)}]

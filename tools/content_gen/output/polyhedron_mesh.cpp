@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -18,6 +19,33 @@ engine::Vector2 planarUv(const Vec3& p, const Vec3& n, double scale) {
     if (a.x >= a.y && a.x >= a.z) return {float(p.z * scale), float(p.y * scale)};
     if (a.y >= a.z) return {float(p.x * scale), float(p.z * scale)};
     return {float(p.x * scale), float(p.y * scale)};
+}
+
+// The axis a face points along, or -1 for slanted faces (bevels keep the part's own colour).
+int facingAxis(const Vec3& n) {
+    Vec3 a = glm::abs(n);
+    if (std::max({a.x, a.y, a.z}) < 0.9) return -1;
+    if (a.x >= a.y && a.x >= a.z) return n.x >= 0 ? 0 : 1;
+    if (a.y >= a.z) return n.y >= 0 ? 2 : 3;
+    return n.z >= 0 ? 4 : 5;
+}
+
+engine::Color surfaceColor(const FaceStyle& style, const Vec3& n) {
+    int axis = style.hasSides ? facingAxis(n) : -1;
+    return axis >= 0 ? style.sides[axis] : style.surface;
+}
+
+FaceStyle styleOf(const PartModel& model, const Part& part) {
+    FaceStyle style;
+    style.surface = model.palette[size_t(part.color)].color;
+    style.cut = model.palette[size_t(part.innerColor)].color;
+    style.normal = &part.normal;
+    for (int k = 0; k < 6; ++k) {
+        int c = part.sideColors[k] >= 0 ? part.sideColors[k] : part.color;
+        style.sides[k] = model.palette[size_t(c)].color;
+        style.hasSides = style.hasSides || part.sideColors[k] >= 0;
+    }
+    return style;
 }
 
 }  // namespace
@@ -40,7 +68,7 @@ void appendSolid(engine::MeshData& mesh, const ConvexPolyhedron& solid, const Fa
             mesh.positions.push_back(toEngine(p - origin));
             mesh.normals.push_back(toEngine(n));
             mesh.uvs.push_back(planarUv(p, fn, style.uvScale));
-            mesh.colors.push_back(cut ? style.cut : style.surface);
+            mesh.colors.push_back(cut ? style.cut : surfaceColor(style, fn));
         }
         for (uint32_t i = 1; i + 1 < face.loop.size(); ++i) {
             mesh.submeshes[submesh].push_back(base);
@@ -53,10 +81,7 @@ void appendSolid(engine::MeshData& mesh, const ConvexPolyhedron& solid, const Fa
 engine::MeshData modelMesh(const PartModel& model, const Vec3& origin) {
     engine::MeshData mesh;
     for (const auto& part : model.parts) {
-        FaceStyle style;
-        style.surface = model.palette[size_t(part.color)].color;
-        style.cut = model.palette[size_t(part.innerColor)].color;
-        style.normal = &part.normal;
+        FaceStyle style = styleOf(model, part);
         style.includeCut = false;
         appendSolid(mesh, part.solid, style, origin);
     }
@@ -65,11 +90,7 @@ engine::MeshData modelMesh(const PartModel& model, const Vec3& origin) {
 
 engine::MeshData shardMesh(const PartModel& model, const ConvexPolyhedron& solid, int part, const Vec3& origin) {
     engine::MeshData mesh;
-    const Part& p = model.parts[size_t(part)];
-    FaceStyle style;
-    style.surface = model.palette[size_t(p.color)].color;
-    style.cut = model.palette[size_t(p.innerColor)].color;
-    style.normal = &p.normal;
+    FaceStyle style = styleOf(model, model.parts[size_t(part)]);
     appendSolid(mesh, solid, style, origin);
     return mesh;
 }

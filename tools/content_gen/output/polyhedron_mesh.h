@@ -13,6 +13,8 @@ engine::Vector3 toEngine(const Vec3& v);
 struct FaceStyle {
     engine::Color surface = engine::Color::white();
     engine::Color cut = engine::Color::white();
+    bool hasSides = false;
+    engine::Color sides[6];  // surface colour by facing axis: +x, -x, +y, -y, +z, -z
     const NormalField* normal = nullptr;  // smooth normals for Surface faces, or flat
     bool includeCut = true;               // false: leave out faces that are never seen
     double uvScale = 1.0;                 // UV units per world unit

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -23,8 +24,13 @@ LinkedShards fractureAndLink(const PartModel& model, int target, uint64_t seed, 
     if (groups.size() > 1) {
         std::string detail;
         for (const auto& g : groups) {
+            std::vector<std::string> labels;
+            for (int i : g) {
+                const std::string& l = model.parts[size_t(linked.shards[size_t(i)].part)].label;
+                if (std::find(labels.begin(), labels.end(), l) == labels.end()) labels.push_back(l);
+            }
             detail += " [";
-            for (int i : g) detail += model.parts[size_t(linked.shards[size_t(i)].part)].label + " ";
+            for (const auto& l : labels) detail += (l == labels.front() ? "" : " ") + l;
             detail += "]";
         }
         throw std::runtime_error(label + ": the shards fall apart into " + std::to_string(groups.size()) +
