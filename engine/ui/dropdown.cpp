@@ -18,12 +18,14 @@ namespace {
 // The open list draws above everything; its blocker right below it.
 constexpr int kListSortingOrder = 30000;
 
-// One entry of the open list.
-class DropdownItem : public Component, public PointerClickHandler {
+// One entry of the open list. It takes the press itself (not the dropdown it sits in), so a
+// release over it clicks it.
+class DropdownItem : public Component, public PointerDownHandler, public PointerClickHandler {
 public:
     DropdownItem() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
     Ref<Dropdown> owner;
     int index = 0;
+    void onPointerDown(PointerEventData&) override {}
     void onPointerClick(PointerEventData&) override {
         if (owner) owner->choose(index);
     }
