@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <limits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -81,9 +82,28 @@ template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json write(T v) { return v; }
     static void read(const Json& j, T& v, JsonReadErrors& e, const std::string& path) {
-        if (j.is_number_integer()) v = j.get<T>();
-        else if (j.is_number_float()) v = static_cast<T>(j.get<double>());
-        else e.report(path, "expected an integer");
+        if (j.is_number_unsigned()) {
+            uint64_t u = j.get<uint64_t>();
+            if (u > uint64_t(std::numeric_limits<T>::max())) return e.report(path, "integer out of range");
+            v = static_cast<T>(u);
+        } else if (j.is_number_integer()) {
+            int64_t i = j.get<int64_t>();
+            if constexpr (std::is_unsigned_v<T>) {
+                if (i < 0) return e.report(path, "integer out of range");
+            } else {
+                if (i < int64_t(std::numeric_limits<T>::min())) return e.report(path, "integer out of range");
+            }
+            if (i > 0 && uint64_t(i) > uint64_t(std::numeric_limits<T>::max())) return e.report(path, "integer out of range");
+            v = static_cast<T>(i);
+        } else if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (!(d >= double(std::numeric_limits<T>::min()) && d <= double(std::numeric_limits<T>::max())) ||
+                d != double(int64_t(d)))
+                return e.report(path, "expected a whole number in range");
+            v = static_cast<T>(d);
+        } else {
+            e.report(path, "expected an integer");
+        }
     }
 };
 

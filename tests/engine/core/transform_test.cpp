@@ -122,6 +122,14 @@ TEST(RecordTest, CompactInDeclarationOrderAndTolerantReading) {
     EXPECT_FALSE(fromJson(R"({"level":"three"})", r, &error));
     EXPECT_EQ(error, "$.level: expected an integer");
     EXPECT_FALSE(fromJson("{oops", r, &error));
+    // Numbers that do not fit the field are refused, not wrapped.
+    for (const char* text : {R"({"level":2147483648})", R"({"level":-2147483649})", R"({"level":1e300})",
+                             R"({"level":1.5})", R"({"level":18446744073709551615})"}) {
+        EXPECT_FALSE(fromJson(text, r, &error)) << text;
+        EXPECT_EQ(error.rfind("$.level: ", 0), 0u) << error;
+    }
+    ASSERT_TRUE(fromJson(R"({"level":-2147483648,"speed":2})", r));
+    EXPECT_EQ(r.level, -2147483648);
 }
 
 }  // namespace
