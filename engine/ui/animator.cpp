@@ -195,8 +195,13 @@ void Animator::advance(float dt) {
                 }
             }
         if (!taken) break;
+        // The state being left reaches the pose and the events of the time it got to.
         const AnimationClip* leaving = controller->states[static_cast<size_t>(state_)].clip.get();
-        if (leaving) fireEvents(*leaving, from, std::min(time_, leaving->length));
+        if (leaving) {
+            const float end = leaving->loop && leaving->length > 0 ? std::fmod(time_, leaving->length) : std::min(time_, leaving->length);
+            apply(*leaving, end);
+            fireEvents(*leaving, from, end);
+        }
         for (const auto& c : taken->conditions)
             if (auto* p = controller->findParameter(c.parameter); p && p->type == AnimatorParameterType::Trigger)
                 values_[c.parameter] = 0;
