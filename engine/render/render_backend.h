@@ -18,6 +18,8 @@ public:
     // The last rendered frame as RGBA rows top to bottom; false when there is nothing to read.
     virtual bool readPixels(Image& out) = 0;
     virtual RenderStats stats() const = 0;
+    // Waits until everything submitted has been drawn (benchmarks time whole frames).
+    virtual void finish() {}
 };
 
 }  // namespace engine

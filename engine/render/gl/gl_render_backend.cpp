@@ -384,6 +384,10 @@ bool GlRenderBackend::readPixels(Image& out) {
     return true;
 }
 
+void GlRenderBackend::finish() {
+    if (!impl_->released) glFinish();
+}
+
 void GlRenderBackend::present(int width, int height) {
     Impl& s = *impl_;
     if (!s.hasFrame || s.released) return;

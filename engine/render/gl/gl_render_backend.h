@@ -24,6 +24,7 @@ public:
     void render(const RenderFrame& frame) override;
     bool readPixels(Image& out) override;
     RenderStats stats() const override;
+    void finish() override;
     // Copies the last frame into the default framebuffer of this size (before a swap).
     void present(int width, int height);
     // Releases every GL object; call while the context is still current.
