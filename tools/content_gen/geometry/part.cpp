@@ -4,6 +4,16 @@
 
 namespace content {
 
+Part partFromPiece(const ShapePiece& piece, int color, int innerColor, std::string label) {
+    Part part;
+    part.solid = ConvexPolyhedron::hull(piece.points);
+    part.normal = piece.normal;
+    part.color = color;
+    part.innerColor = innerColor;
+    part.label = std::move(label);
+    return part;
+}
+
 void PartModel::bounds(Vec3& lo, Vec3& hi) const {
     lo = Vec3(1e300);
     hi = Vec3(-1e300);

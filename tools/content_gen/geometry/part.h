@@ -22,6 +22,9 @@ struct Part {
     std::string label;      // recipe entry it came from, for messages
 };
 
+// A part from a piece already in model space.
+Part partFromPiece(const ShapePiece& piece, int color, int innerColor, std::string label);
+
 struct NamedColor {
     std::string name;
     engine::Color color;

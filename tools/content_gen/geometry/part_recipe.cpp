@@ -100,6 +100,13 @@ std::vector<ShapePiece> readShape(const Json& j, const std::string& where) {
             fail(where, e.what());
         }
     }
+    if (shape == "hull") {
+        if (!j.contains("points") || !j["points"].is_array() || j["points"].size() < 4) fail(where, "a hull needs \"points\"");
+        ShapePiece piece;
+        for (size_t i = 0; i < j["points"].size(); ++i)
+            piece.points.push_back(vec3(j["points"][i], where + ".points[" + std::to_string(i) + "]"));
+        return {piece};
+    }
     fail(where + ".shape", "unknown shape \"" + shape + "\"");
 }
 
@@ -147,11 +154,16 @@ private:
 
 }  // namespace
 
+std::vector<NamedColor> readPalette(const Json& colors, const std::string& label) {
+    if (!colors.is_object()) fail(label, "missing \"colors\"");
+    std::vector<NamedColor> palette;
+    for (const auto& [name, value] : colors.items()) palette.push_back({name, parseColor(value, label + ": colors." + name)});
+    return palette;
+}
+
 PartModel readPartModel(const Json& recipe, const std::string& label) {
     PartModel model;
-    if (!recipe.contains("colors") || !recipe["colors"].is_object()) fail(label, "missing \"colors\"");
-    for (const auto& [name, value] : recipe["colors"].items())
-        model.palette.push_back({name, parseColor(value, label + ": colors." + name)});
+    model.palette = readPalette(recipe.contains("colors") ? recipe["colors"] : Json(), label);
     PaletteBuilder palette(model.palette);
 
     if (!recipe.contains("parts") || !recipe["parts"].is_array() || recipe["parts"].empty())

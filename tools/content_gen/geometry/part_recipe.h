@@ -3,7 +3,7 @@
 //
 // "colors": {"name": "#rrggbb", ...}
 // "parts": [{"shape": "box" | "roundedBox" | "cylinder" | "cone" | "sphere" | "capsule" | "torus"
-//            | "lathe" | "extrusion", shape values (see readShape), "color": "name",
+//            | "lathe" | "extrusion" | "hull" (of "points"), shape values (see readShape), "color": "name",
 //            "inner": "name" (broken-inside colour; default a lighter shade), "pieces": n,
 //            "faceColors": {"+x": "name", ...} (colour of faces by the axis they point along),
 //            "position": [x,y,z] or "positions": [[x,y,z], ...], "rotation": [ex,ey,ez] (degrees,
@@ -20,5 +20,7 @@
 namespace content {
 
 PartModel readPartModel(const nlohmann::json& recipe, const std::string& label);
+// Just the "colors" member: {"name": "#rrggbb", ...}.
+std::vector<NamedColor> readPalette(const nlohmann::json& colors, const std::string& label);
 
 }  // namespace content

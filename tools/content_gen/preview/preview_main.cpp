@@ -92,6 +92,35 @@ void viewsOf(const fs::path& root, const std::string& description, const std::st
     if (!content::savePreviewPng(sheet, out, error)) throw std::runtime_error(error);
 }
 
+// Solid pieces stacked by length, bad pieces beside them, the ball on top and the base below.
+void spiralSheet(const fs::path& root, const std::string& out, int cell) {
+    nlohmann::json spiral = content::readJsonFile(root / "spiral/spiral.json");
+    nlohmann::json scene = nlohmann::json::array();
+    auto meshOf = [](const nlohmann::json& piece) { return piece["children"][2]["mesh"]; };
+    for (size_t i = 0; i < spiral["platforms"].size(); ++i)
+        scene.push_back({{"mesh", meshOf(spiral["platforms"][i])}, {"position", {0, -0.5 * double(i), 0}}});
+    for (size_t i = 0; i < spiral["badPlatforms"].size(); ++i)
+        scene.push_back({{"mesh", meshOf(spiral["badPlatforms"][i])}, {"position", {5.5, -0.5 * double(i), 0}}});
+    scene.push_back({{"mesh", spiral["ball"]["mesh"]}, {"position", spiral["ball"]["restPosition"]}});
+    scene.push_back({{"mesh", spiral["base"]["mesh"]}, {"position", {0, -6.5, 0}}});
+    scene.push_back({{"mesh", spiral["cylinder"]["mesh"]}, {"position", {0, 1, 0}}});
+    nlohmann::json debris = nlohmann::json::array();
+    for (const auto& piece : spiral["platforms"].back()["children"][1]["pieces"])
+        debris.push_back({{"mesh", piece["mesh"]}, {"position", {piece["position"][0].get<double>() * 1.3 + 5.5, piece["position"][1].get<double>() - 4.5,
+                                                               piece["position"][2].get<double>() * 1.3}}});
+    scene.push_back(debris);
+    const std::vector<std::pair<Vector3, Vector3>> views = {{{-2, 6, -12}, {2.7f, -3, 0}}, {{2.7f, 16, -0.01f}, {2.7f, -3, 0}}};
+    content::RasterImage sheet(cell * int(views.size()), cell);
+    for (size_t v = 0; v < views.size(); ++v) {
+        content::RasterImage tile(cell, cell);
+        tile.clear(kSkyTop, kSkyBottom);
+        drawPlaced(tile, content::PreviewCamera{views[v].first, views[v].second, 40}, root, scene, Vector3::zero());
+        sheet.blit(tile, int(v) * cell, 0);
+    }
+    std::string error;
+    if (!content::savePreviewPng(sheet, out, error)) throw std::runtime_error(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +140,7 @@ int main(int argc, char** argv) {
             viewsOf(contentDir, "machine/machine.json", out, cell * 2,
                     {{{-7, 6, -8}, {0, 0.5f, 0}}, {{0, 9, -0.01f}, {0, 0, 0}}, {{8, 2, 0}, {0, 0.5f, 0}}});
         } else if (what == "spiral") {
-            viewsOf(contentDir, "spiral/preview.json", out, cell * 2,
-                    {{{-6, 7, -9}, {0, -1, 0}}, {{0, 12, -0.01f}, {0, 0, 0}}});
+            spiralSheet(contentDir, out, cell * 2);
         } else {
             std::fprintf(stderr, "content-preview: unknown view \"%s\"\n", what.c_str());
             return 2;
