@@ -12,6 +12,9 @@
 #ifdef SHREDDER_HAS_WINDOW
 #include "app/window_host.h"
 #endif
+#ifdef SHREDDER_HAS_UI
+#include "engine/ui/ui_system.h"
+#endif
 
 namespace app {
 
@@ -27,7 +30,11 @@ std::unique_ptr<engine::RunHost> installEngineModules(engine::GameSession& sessi
     engine::AudioSystem::install(engine, headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::OpenAL);
 #endif
 #ifdef SHREDDER_HAS_WINDOW
-    return WindowHost::install(session);
+    std::unique_ptr<engine::RunHost> host = WindowHost::install(session);  // installs input first
+#ifdef SHREDDER_HAS_UI
+    engine::UiSystem::install(engine);
+#endif
+    return host;
 #else
     return std::make_unique<engine::HeadlessHost>();
 #endif

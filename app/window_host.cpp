@@ -56,6 +56,8 @@ std::unique_ptr<WindowHost> WindowHost::install(engine::GameSession& session) {
     return host;
 }
 
+WindowHost::WindowHost(engine::Engine& engine, bool fixedFrameTime) : engine_(engine), fixedFrameTime_(fixedFrameTime) {}
+
 WindowHost::~WindowHost() = default;
 
 bool WindowHost::processEvents() {

@@ -28,7 +28,7 @@ public:
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) override;
 
 private:
-    WindowHost(engine::Engine& engine, bool fixedFrameTime) : engine_(engine), fixedFrameTime_(fixedFrameTime) {}
+    WindowHost(engine::Engine& engine, bool fixedFrameTime);
 
     engine::Engine& engine_;
     bool fixedFrameTime_;

@@ -80,12 +80,15 @@ TEST_F(ShredderExecutable, HeadlessRunOfTheSandboxWritesADump) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "prefs.sqlite"));
 }
 
-TEST_F(ShredderExecutable, ScriptEndsTheRunAfterItsLastStep) {
-    write("script.json", R"([{"wait_frames": 3}, {"tap": [360, 640]}, {"dump": ")" + path("mid.json") + R"("}])");
+TEST_F(ShredderExecutable, ScriptTapsUiAndWorldObjectsAndEndsAfterItsLastStep) {
+    write("script.json", R"([{"wait_frames": 3}, {"tap_object": "Canvas/Menu/Play"}, {"tap_object": "Crate"},
+                             {"dump": ")" + path("mid.json") + R"("}])");
     auto outcome = run({"--headless", "--script", path("script.json"), "--dump", path("end.json")});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
-    EXPECT_EQ(nlohmann::json::parse(std::ifstream(path("mid.json")))["frame"], 5);
-    EXPECT_EQ(nlohmann::json::parse(std::ifstream(path("end.json")))["frame"], 5);
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(path("mid.json")))["frame"], 7);
+    auto end = nlohmann::json::parse(std::ifstream(path("end.json")));
+    EXPECT_EQ(end["frame"], 7);
+    EXPECT_EQ(end["log"], nlohmann::json::array());
 }
 
 TEST_F(ShredderExecutable, ExitCodes) {
