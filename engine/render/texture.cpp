@@ -104,7 +104,7 @@ std::shared_ptr<Texture> Texture::builtin(const std::string& name) {
                 // Soft edges keep the tiles calm under minification.
                 float ex = std::min(x % 32, 31 - x % 32) / 2.0f, ey = std::min(y % 32, 31 - y % 32) / 2.0f;
                 float edge = clamp01(std::min(ex, ey));
-                float v = (odd ? 0.94f : 1.0f) * (0.96f + 0.04f * edge);
+                float v = (odd ? 0.965f : 1.0f) * (0.98f + 0.02f * edge);
                 t->setPixel(x, y, {v, v, v, 1});
             }
         return t;

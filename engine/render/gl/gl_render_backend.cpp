@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdio>
 
 namespace engine {
 
@@ -354,7 +355,9 @@ void GlRenderBackend::render(const RenderFrame& frame) {
     if (++s.frames % 120 == 0) s.resources.sweep();
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         static int reported = 0;
-        if (reported++ < 5) log::warning(format("render: GL error 0x{0}", std::hex, unsigned(err)));
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", unsigned(err));
+        if (reported++ < 5) log::warning(std::string("render: GL error ") + code);
     }
     s.frame = nullptr;
     s.camera = nullptr;

@@ -4,8 +4,8 @@
 // context's default framebuffer.
 //
 // Per camera: the sun's shadow map (12-tap soft PCF), a gradient sky, then the ordered draws
-// with wrapped diffuse light, hemispheric ambient, a touch of specular and sky reflection,
-// and fog; then the overlay batches; then the multisample resolve.
+// with wrapped diffuse light, hemispheric ambient, a touch of specular and sky reflection, a
+// soft highlight roll-off and fog; then the overlay batches; then the multisample resolve.
 
 #include "engine/render/render_backend.h"
 

@@ -109,6 +109,13 @@ vec3 ambientLight(vec3 n) {
     return n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
 }
 
+// Light above 0.8 rolls off towards 1 instead of clipping, so bright lit surfaces keep
+// their shading.
+vec3 shoulder(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
 vec3 lockedLook(vec3 c) {
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
     return vec3(0.18 + luma * 0.42);
@@ -139,7 +146,7 @@ void main() {
     vec3 env = uHasReflection == 1 ? texture(uReflection, r).rgb : skyColor(r);
     float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 4.0);
     float reflectAmount = clamp(uReflectivity + fresnel * (0.08 + 0.25 * uGlossiness), 0.0, 1.0) * uReflectionIntensity;
-    color = mix(color, env * (0.6 + 0.4 * shadow), reflectAmount);
+    color = shoulder(mix(color, env * (0.6 + 0.4 * shadow), reflectAmount));
 
     color = mix(uFogColor, color, fogFactor(dist));
     fragColor = vec4(color, albedo.a);
