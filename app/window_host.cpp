@@ -52,7 +52,7 @@ std::unique_ptr<WindowHost> WindowHost::install(engine::GameSession& session) {
             return engine::Vector2{point.x, point.y};
         });
     }
-    host->window_->syncScreen(engine);
+    host->syncScreens();  // the first scene wakes with the real screen
     return host;
 }
 
@@ -62,6 +62,11 @@ WindowHost::~WindowHost() = default;
 
 bool WindowHost::processEvents() {
     window_->pollEvents(input_.get());
+    syncScreens();
+    return !window_->closeRequested();
+}
+
+void WindowHost::syncScreens() {
     window_->syncScreen(engine_);
     if (auto* device = engine_.service<engine::DeviceInfo>()) {
         engine::ScreenInfo screen;
@@ -71,7 +76,6 @@ bool WindowHost::processEvents() {
         screen.safeArea = {0, 0, float(screen.width), float(screen.height)};  // desktop: no notch
         device->setScreen(screen);
     }
-    return !window_->closeRequested();
 }
 
 float WindowHost::nextFrameTime() {

@@ -29,6 +29,8 @@ public:
 
 private:
     WindowHost(engine::Engine& engine, bool fixedFrameTime);
+    // engine::Screen and the device facts follow the window's drawable size and density.
+    void syncScreens();
 
     engine::Engine& engine_;
     bool fixedFrameTime_;
