@@ -3,9 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-
-#include <fstream>
-#include <sstream>
+#include "engine/render/json_file.h"
 
 namespace engine {
 
@@ -89,18 +87,8 @@ std::shared_ptr<Material> loadMaterial(Engine& engine, const std::string& path, 
         if (!m) error = "unknown built-in material \"" + path + "\"";
         return m;
     }
-    std::ifstream in(engine.contentRoot() / path);
-    if (!in) {
-        error = "cannot read material " + path;
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
-    if (!j.is_object()) {
-        error = path + ": not a JSON object";
-        return nullptr;
-    }
+    Json j;
+    if (!readJsonObjectFile((engine.contentRoot() / path).string(), path, j, error)) return nullptr;
     auto warn = [&](const std::string& where, const std::string& what) {
         log::warning(path + ": $." + where + ": " + what);
     };

@@ -48,23 +48,7 @@ void RenderSettings::updateEnvironment() {
 
 void SceneRenderSettings::onEnable() {
     RenderSettings& rs = RenderSettings::of(engine());
-    rs.fog = fog;
-    rs.fogColor = fogColor;
-    rs.fogMode = fogMode;
-    rs.fogDensity = fogDensity;
-    rs.fogStartDistance = fogStartDistance;
-    rs.fogEndDistance = fogEndDistance;
-    rs.skybox = skybox;
-    rs.customReflection = customReflection;
-    rs.reflectionIntensity = reflectionIntensity;
-    rs.ambientMode = ambientMode;
-    rs.ambientSkyColor = ambientSkyColor;
-    rs.ambientEquatorColor = ambientEquatorColor;
-    rs.ambientGroundColor = ambientGroundColor;
-    rs.ambientLight = ambientLight;
-    rs.ambientIntensity = ambientIntensity;
-    rs.sun = sun;
-    rs.shadowDistance = shadowDistance;
+    static_cast<RenderSettingsValues&>(rs) = *this;
     rs.updateEnvironment();
 }
 

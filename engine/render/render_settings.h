@@ -25,7 +25,8 @@ class Engine;
 
 enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3 };
 
-struct RenderSettings {
+// The values a scene's look is made of (defaults as a new scene has them).
+struct RenderSettingsValues {
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
     FogMode fogMode = FogMode::ExponentialSquared;
@@ -46,7 +47,9 @@ struct RenderSettings {
 
     Ref<Light> sun;
     float shadowDistance = 40;
+};
 
+struct RenderSettings : RenderSettingsValues {
     static RenderSettings& of(Engine& engine);
 
     // Recomputes the ambient colours in effect from the settings (the sky material in Skybox
@@ -64,27 +67,10 @@ private:
 };
 
 // Applies its values to the engine's RenderSettings when enabled, then updates the
-// environment. Put one in a scene to give it its look.
-class SceneRenderSettings : public Component {
+// environment. Put one in a scene to give it its look; its scene fields are named like the
+// members of RenderSettingsValues.
+class SceneRenderSettings : public Component, public RenderSettingsValues {
 public:
-    bool fog = false;
-    Color fogColor{0.5f, 0.5f, 0.5f, 1};
-    FogMode fogMode = FogMode::ExponentialSquared;
-    float fogDensity = 0.01f;
-    float fogStartDistance = 0;
-    float fogEndDistance = 300;
-    Ref<Material> skybox;
-    Ref<Texture> customReflection;
-    float reflectionIntensity = 1;
-    AmbientMode ambientMode = AmbientMode::Skybox;
-    Color ambientSkyColor{0.60f, 0.68f, 0.80f};
-    Color ambientEquatorColor{0.50f, 0.54f, 0.60f};
-    Color ambientGroundColor{0.32f, 0.30f, 0.28f};
-    Color ambientLight{0.5f, 0.5f, 0.5f};
-    float ambientIntensity = 1;
-    Ref<Light> sun;
-    float shadowDistance = 40;
-
     SceneRenderSettings() {
         wantsUpdate_ = false;
         wantsFixedUpdate_ = false;

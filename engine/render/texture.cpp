@@ -1,10 +1,9 @@
 #include "engine/render/texture.h"
 
 #include "engine/core/reflection.h"
+#include "engine/render/json_file.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -141,18 +140,8 @@ std::shared_ptr<Texture> loadTexture(const std::string& contentRoot, const std::
         return Texture::fromImage(image);
     }
     if (endsWith(".cubemap.json")) {
-        std::ifstream in(file);
-        if (!in) {
-            error = "cannot read " + path;
-            return nullptr;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        Json j = Json::parse(text.str(), nullptr, false);
-        if (!j.is_object()) {
-            error = path + ": not a JSON object";
-            return nullptr;
-        }
+        Json j;
+        if (!readJsonObjectFile(file, path, j, error)) return nullptr;
         if (j.contains("faces")) {
             if (!j["faces"].is_array() || j["faces"].size() != 6) {
                 error = path + ": $.faces: expected six face images";

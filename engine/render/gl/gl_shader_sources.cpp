@@ -32,8 +32,15 @@ void main() {
 }
 )";
 
-// Shared by lit and unlit surfaces: fog and the sky colours used for reflections.
+// Shared by lit and unlit surfaces: inputs, fog and the sky colours used for reflections.
 const char* kSurfaceCommon = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
 uniform vec3 uCameraPos;
 uniform int uFogMode;          // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
@@ -56,14 +63,6 @@ float fogFactor(float dist) {
 )";
 
 const char* kLitFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-out vec4 fragColor;
-
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
 uniform int uLocked;
 uniform float uGlossiness;
 uniform float uReflectivity;
@@ -154,13 +153,6 @@ void main() {
 )";
 
 const char* kUnlitFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
 uniform int uAdditive;
 void main() {
     vec4 c = uColor * texture(uMainTex, vUV) * vColor;

@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/render/window.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,18 @@ TEST_F(GlSceneTest, TheSunCastsSoftShadowsThatCanBeSwitchedOff) {
     run(1);
     image = capture();
     EXPECT_NEAR(brightness(pixelAt(image, {0, 0, 0.9f})), brightness(pixelAt(image, {0, 0, -1.6f})), 0.05f);
+}
+
+TEST_F(GlSceneTest, GlossySurfacesReflectTheCustomCubeMap) {
+    build("Standard");
+    auto& settings = engine::RenderSettings::of(engine);
+    settings.customReflection = engine::Ref<engine::Texture>(engine::Texture::gradientCube(8, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}));
+    auto cube = engine.find("Cube")->getComponent<engine::MeshRenderer>();
+    cube->material()->setFloat("_Reflectivity", 1);
+    run(1);
+    Color mirror = pixelAt(capture(), {0, 1, 0});
+    EXPECT_GT(mirror.r, 0.8f);
+    EXPECT_LT(mirror.g, 0.1f);
 }
 
 TEST_F(GlSceneTest, EdgesAreMultisampled) {
