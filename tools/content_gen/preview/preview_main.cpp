@@ -2,7 +2,10 @@
 //   content-preview items   --content DIR --out gallery.png   every item intact and exploded
 //   content-preview machine --content DIR --out machine.png   the machine from two sides
 //   content-preview spiral  --content DIR --out spiral.png    arc pieces, ball, cylinder and base
+//   content-preview sounds  --content DIR --out sounds.png    waveform and spectrogram of every sound
 
+#include "tools/content_gen/audio/spectrum.h"
+#include "tools/content_gen/audio/wav_file.h"
 #include "tools/content_gen/output/json_values.h"
 #include "tools/content_gen/preview/software_raster.h"
 
@@ -121,13 +124,56 @@ void spiralSheet(const fs::path& root, const std::string& out, int cell) {
     if (!content::savePreviewPng(sheet, out, error)) throw std::runtime_error(error);
 }
 
+// One row per sound (its first variant): the waveform's envelope over a spectrogram (0 to 11 kHz, 250 px per second).
+void soundSheet(const fs::path& root, const std::string& out) {
+    nlohmann::json index = content::readJsonFile(root / "sounds/index.json");
+    std::vector<std::string> files;
+    for (const auto& sound : index["sounds"]) files.push_back(sound["files"][0]["path"]);
+    const int rowHeight = 150, wave = 40, width = 1000, pixelsPerSecond = 250;
+    content::RasterImage sheet(width, rowHeight * int(files.size()));
+    sheet.clear(engine::Color::white(), engine::Color::white());
+    for (size_t row = 0; row < files.size(); ++row) {
+        content::WavInfo wav;
+        std::string error;
+        if (!content::readWav((root / files[row]).string(), wav, error)) throw std::runtime_error(error);
+        const int top = int(row) * rowHeight;
+        const size_t perPixel = size_t(wav.sampleRate / pixelsPerSecond);
+        for (int x = 0; x < width; ++x) {
+            size_t from = size_t(x) * perPixel;
+            if (from >= wav.samples.size()) break;
+            float peak = 0;
+            for (size_t i = from; i < std::min(from + perPixel, wav.samples.size()); ++i) peak = std::max(peak, std::fabs(wav.samples[i]));
+            int h = int(peak * (wave / 2 - 1));
+            for (int y = wave / 2 - h; y <= wave / 2 + h; ++y) {
+                uint8_t* p = &sheet.rgb[(size_t(top + y) * size_t(width) + size_t(x)) * 3];
+                p[0] = 40, p[1] = 90, p[2] = 160;
+            }
+            auto spectrum = content::magnitudeSpectrum(wav.samples, from, 1024);
+            const int bands = rowHeight - wave - 4;
+            for (int b = 0; b < bands; ++b) {
+                size_t bin = size_t(double(b) / bands * 512);  // bins of 43 Hz: 0 to 11 kHz
+                double db = 20 * std::log10(spectrum[bin] + 1e-9);
+                int v = std::clamp(int((db + 60) / 70 * 255), 0, 255);
+                uint8_t* p = &sheet.rgb[(size_t(top + rowHeight - 3 - b) * size_t(width) + size_t(x)) * 3];
+                p[0] = uint8_t(v), p[1] = uint8_t(v * 0.8), p[2] = uint8_t(255 - v * 0.6);
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &sheet.rgb[(size_t(top + rowHeight - 1) * size_t(width) + size_t(x)) * 3];
+            p[0] = p[1] = p[2] = 0;
+        }
+    }
+    std::string error;
+    if (!content::savePreviewPng(sheet, out, error)) throw std::runtime_error(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws generated content for a visual check"};
     std::string what, contentDir, out;
     int cell = 200, columns = 4;
-    app.add_option("what", what, "items | machine | spiral")->required();
+    app.add_option("what", what, "items | machine | spiral | sounds")->required();
     app.add_option("--content", contentDir, "Content folder")->required();
     app.add_option("--out", out, "PNG file to write")->required();
     app.add_option("--cell", cell, "Tile size in pixels");
@@ -139,6 +185,8 @@ int main(int argc, char** argv) {
         } else if (what == "machine") {
             viewsOf(contentDir, "machine/machine.json", out, cell * 2,
                     {{{-7, 6, -8}, {0, 0.5f, 0}}, {{0, 9, -0.01f}, {0, 0, 0}}, {{8, 2, 0}, {0, 0.5f, 0}}});
+        } else if (what == "sounds") {
+            soundSheet(contentDir, out);
         } else if (what == "spiral") {
             spiralSheet(contentDir, out, cell * 2);
         } else {
