@@ -96,6 +96,7 @@ public:
                 }
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) noteEscape(e.key.timestamp);
                     if (input)
                         input->handle(KeyEvent{keyFor(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0});
                     break;
@@ -108,6 +109,16 @@ public:
     }
 
 private:
+    // Escape twice within a moment closes the window (the first press is announced).
+    void noteEscape(Uint32 millis) {
+        if (lastEscape_ != 0 && millis - lastEscape_ <= kEscapeQuitMillis) {
+            closeRequested_ = true;
+            return;
+        }
+        lastEscape_ = millis == 0 ? 1 : millis;
+        log::info("Press Escape again to quit");
+    }
+
     PointerEvent mouseEvent(PointerAction action, int x, int y) const {
         PointerEvent p;
         p.source = PointerSource::Mouse;
@@ -135,6 +146,8 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     float scaleX_ = 1, scaleY_ = 1, dpi_ = 160;
     bool closeRequested_ = false;
+    Uint32 lastEscape_ = 0;
+    static constexpr Uint32 kEscapeQuitMillis = 1500;
 };
 
 }  // namespace

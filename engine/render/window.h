@@ -47,7 +47,7 @@ public:
     virtual float dpi() const = 0;
     // Handles pending window events and passes input events on (input may be null).
     virtual void pollEvents(Input* input) = 0;
-    // The user closed the window.
+    // The user closed the window (or pressed Escape twice within 1.5 s).
     virtual bool closeRequested() const = 0;
     // Shows the last rendered frame.
     virtual void present() = 0;

@@ -13,13 +13,11 @@ namespace engine {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr double kEscapeWindowSeconds = 1.5;
 }  // namespace
 
 int64_t runWindowLoop(Engine& engine, Window& window, const LoopOptions& options) {
     Input* input = Input::of(engine);
     auto last = Clock::now();
-    double lastEscape = -1e9;
     int64_t frames = 0;
     while (options.maxFrames < 0 || frames < options.maxFrames) {
         window.pollEvents(input);
@@ -34,12 +32,6 @@ int64_t runWindowLoop(Engine& engine, Window& window, const LoopOptions& options
         window.present();
         ++frames;
 
-        if (input && input->getKeyDown(Key::Escape)) {
-            double t = engine.time().unscaledTime();
-            if (t - lastEscape <= kEscapeWindowSeconds) break;
-            lastEscape = t;
-            log::info("Press Escape again to quit");
-        }
         if (engine.quitRequested()) break;
 
         int fps = engine.targetFrameRate();

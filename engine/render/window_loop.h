@@ -10,8 +10,8 @@
 //
 // Each frame: window events -> input, engine::Screen follows the window, beforeFrame,
 // Engine::frame, present. Pacing follows Engine::targetFrameRate() when it is set (vsync
-// limits it further). The run ends when the window is closed, Escape is pressed twice within
-// 1.5 s, the engine quits, beforeFrame returns false or maxFrames is reached.
+// limits it further). The run ends when the window is closed (Escape twice counts), the
+// engine quits, beforeFrame returns false or maxFrames is reached.
 
 #include <cstdint>
 #include <functional>

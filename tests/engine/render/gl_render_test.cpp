@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/demo/demo_orbit.h"
 #include "engine/render/image.h"
@@ -18,6 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -222,6 +224,41 @@ TEST_F(GlSceneTest, EdgesAreMultisampled) {
     // The turned cube's edges blend into the ground over a pixel.
     EXPECT_GT(between, 40);
     EXPECT_LT(between, 2000);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's event pump, fed with SDL events (the window stays "closed" afterwards; the
+// other tests never ask).
+TEST_F(GlRenderTest, SdlEventsBecomeTouchesAndEscapeTwiceCloses) {
+    auto input = engine::Input::install(engine);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    e.button.windowID = 0;
+    SDL_PushEvent(&e);
+    SDL_Event synthetic = e;  // what a touch screen also sends: dropped
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    synthetic.button.x = 300;
+    SDL_PushEvent(&synthetic);
+    window->pollEvents(input.get());
+    run(1);
+    ASSERT_EQ(input->touchCount(), 1);
+    EXPECT_EQ(input->getTouch(0).position, engine::Vector2(10, kHeight - 20));
+
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    window->pollEvents(input.get());
+    EXPECT_FALSE(window->closeRequested());
+    SDL_PushEvent(&escape);
+    window->pollEvents(input.get());
+    EXPECT_TRUE(window->closeRequested());
 }
 
 }  // namespace
