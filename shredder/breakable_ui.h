@@ -1,16 +1,28 @@
 #pragma once
-// A tray entry: the item template it throws.
+// One tray entry: the item it throws, from which level it is available, its lock marker and
+// its pick collider (layer "BreakableUI").
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+#include <string>
 
 namespace ShredderGame {
 
 class BreakableUI : public engine::Component {
 public:
-    engine::Ref<engine::SceneObject> breakableTemplate;
+    int level = 0;
+    engine::Ref<engine::Rigidbody> itemTemplate;
+    engine::Ref<engine::SceneObject> lockImage;
+    engine::Ref<engine::Collider> uiCollider;
+    int statIndex = -1;
 
     BreakableUI() { wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+
+    // The entry's object name with blanks as "-", "(Clone)" removed, lower-cased.
+    std::string objectCode() const;
 };
 
 }  // namespace ShredderGame

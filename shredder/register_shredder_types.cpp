@@ -77,7 +77,12 @@ void registerShredderTypes(engine::TypeRegistry& registry) {
         .operation("TapShredder", &Tutorial::TapShredder);
     registry.add<TouchUI>("TouchUI").operation("Show", &TouchUI::Show);
     registry.add<CameraAngles>("CameraAngles");
-    registry.add<BreakableUI>("BreakableUI").field("breakableTemplate", &BreakableUI::breakableTemplate);
+    registry.add<BreakableUI>("BreakableUI")
+        .field("level", &BreakableUI::level)
+        .field("itemTemplate", &BreakableUI::itemTemplate)
+        .field("lockImage", &BreakableUI::lockImage)
+        .field("uiCollider", &BreakableUI::uiCollider)
+        .field("statIndex", &BreakableUI::statIndex);
 }
 
 }  // namespace ShredderGame

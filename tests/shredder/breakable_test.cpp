@@ -1,6 +1,7 @@
 #include "shredder_test_support.h"
 
 #include "engine/physics/collision.h"
+#include "shredder/shredder.h"
 
 using namespace engine;
 using namespace ShredderGame;
@@ -30,6 +31,38 @@ TEST_F(BreakableTest, BreaksOnAHardContactInsideTheWorkingZoneOnly) {
         EXPECT_GT(breakable->hitMagnitude, c.breaks ? 1.0f : -1.0f);
         destroyImmediate(item);
         destroyImmediate(zone);
+        runFrames(1);
+    }
+}
+
+// Two kinematic bars turning about X under the drop point, like the machine's drums.
+TEST_F(BreakableTest, RunningMachineBreaksAnItemInItsWorkingZoneOnly) {
+    for (bool withZone : {true, false}) {
+        SCOPED_TRACE(withZone ? "with zone" : "without zone");
+        auto machineObject = eng().createObject("Machine");
+        machineObject->setActive(false);
+        auto machine = machineObject->addComponent<Shredder>();
+        machine->revolutionsPerMinute = 60;
+        for (float z : {-0.55f, 0.55f}) {
+            auto drum = eng().createObject("Drum", &machineObject->transform());
+            drum->transform().setLocalPosition({0, 0.6f, z});
+            auto body = drum->addComponent<Rigidbody>();
+            body->setIsKinematic(true);
+            body->setUseGravity(false);
+            drum->addComponent<BoxCollider>()->setSize({2, 0.3f, 1});
+            (z < 0 ? machine->clockwiseDrums : machine->counterClockwiseDrums).push_back(body);
+        }
+        machineObject->setActive(true);
+        Ref<SceneObject> zone;
+        if (withZone) zone = makeStaticBox("Hotspot", {0, 2, 0}, {3, 3, 3}, true);
+        auto item = makeItem({0, 3.2f, 0}, 10);
+        item->transform().setLocalScale({0.4f, 0.4f, 0.4f});
+        auto breakable = item->getComponent<Breakable>();
+        for (int i = 0; i < 60 * 4 && !breakable->hasBroken(); ++i) runFrames(1);
+        EXPECT_EQ(breakable->hasBroken(), withZone);
+        destroyImmediate(machineObject);
+        destroyImmediate(item);
+        if (zone) destroyImmediate(zone);
         runFrames(1);
     }
 }

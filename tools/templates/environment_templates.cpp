@@ -118,8 +118,8 @@ void writeEnvironmentTemplates(const std::filesystem::path& recipe, const std::f
                                                      {"maxLevel", maxLevel},
                                                      {"fog", fog},
                                                      {"skybox", materials + "Sky.json"},
-                                                     {"shredder", ref("machine")},
-                                                     {"cameraAngles", ref("angles")},
+                                                     {"shredder", refTo("machine")},
+                                                     {"cameraAngles", refTo("angles")},
                                                      {"breakables", breakables}});
         writeJson(object(name, Json::array({environment}), children), contentDir / "Environments" / (name + ".json"));
     }

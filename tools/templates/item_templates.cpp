@@ -28,7 +28,7 @@ Json itemTemplate(const Json& item) {
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& s = list[i];
         Json neighbours = Json::array();
-        for (const auto& n : s["neighbours"]) neighbours.push_back(templates::ref("shard" + std::to_string(n.get<int>())));
+        for (const auto& n : s["neighbours"]) neighbours.push_back(refTo("shard" + std::to_string(n.get<int>())));
         Json parts = meshParts(s["mesh"], true);
         parts.push_back(component("BreakableShard", {{"surroundingShards", neighbours}}));
         Json shard = object(s["name"], parts);
@@ -47,8 +47,8 @@ Json itemTemplate(const Json& item) {
     Json breakable = {
         {"particlesTemplate", templateRef("Effects/BreakParticles")},
         {"coinReward", item["coinReward"]},
-        {"shards", templates::ref("shards")},
-        {"fullMesh", templates::ref("full")},
+        {"shards", refTo("shards")},
+        {"fullMesh", refTo("full")},
         {"breakThreshold", b["breakThreshold"]},
         {"pressure", b["pressure"]},
         {"brittleness", b["brittleness"]},
@@ -84,8 +84,8 @@ Json trayEntry(const Json& item, const std::string& code) {
     Json root = object(item["name"],
                        Json::array({component("BreakableUI", {{"level", 0},
                                                               {"itemTemplate", templateRef("Items/" + code)},
-                                                              {"lockImage", templates::ref("lock")},
-                                                              {"uiCollider", templates::ref("pick")}})}),
+                                                              {"lockImage", refTo("lock")},
+                                                              {"uiCollider", refTo("pick")}})}),
                        Json::array({model, lock, pick}));
     return root;
 }

@@ -28,7 +28,7 @@ Json drumBodies(const Json& drums, const std::string& prefix, const std::filesys
         drum["id"] = id;
         drum["transform"] = transform(d["position"]);
         children.push_back(drum);
-        refs.push_back(ref(id));
+        refs.push_back(refTo(id));
     }
     return refs;
 }
@@ -43,7 +43,7 @@ Json drumModels(const Json& models, Json& children, const std::string& idPrefix)
         model["id"] = id;
         model["transform"] = transform(m["position"]);
         children.push_back(model);
-        refs.push_back(ref(id));
+        refs.push_back(refTo(id));
     }
     return refs;
 }
@@ -76,7 +76,7 @@ void writeMachineTemplate(const std::filesystem::path& contentDir) {
     Json shredder = component("Shredder", {{"revolutionsPerMinute", 20},
                                            {"clockwiseDrums", cwDrums},
                                            {"counterClockwiseDrums", ccwDrums},
-                                           {"body", ref("body")},
+                                           {"body", refTo("body")},
                                            {"drumMaterial", "Materials/Drum.json"},
                                            {"clockwiseModels", cwModels},
                                            {"counterClockwiseModels", ccwModels}});

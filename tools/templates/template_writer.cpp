@@ -28,7 +28,7 @@ Json transform(const Json& position, const Json& rotation, const Json& scale) {
     return t;
 }
 
-Json ref(const std::string& id) { return Json{{"ref", id}}; }
+Json refTo(const std::string& id) { return Json{{"ref", id}}; }
 Json templateRef(const std::string& path) { return Json{{"template", path}}; }
 
 Json gradient(const std::vector<std::string>& colors) {

@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 Json component(const std::string& type, Json fields = Json::object());
 Json object(const std::string& name, Json components = Json::array(), Json children = Json::array());
 Json transform(const Json& position, const Json& rotation = nullptr, const Json& scale = nullptr);
-Json ref(const std::string& id);
+Json refTo(const std::string& id);
 Json templateRef(const std::string& path);
 // A gradient evenly spread over the given "#rrggbb" colours.
 Json gradient(const std::vector<std::string>& colors);

@@ -1,0 +1,114 @@
+#include "shredder_test_support.h"
+
+#include "engine/core/dump.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "shredder/breakable_ui.h"
+#include "shredder/camera_angles.h"
+#include "shredder/rotate.h"
+#include "shredder/shredder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+using namespace engine;
+using namespace ShredderGame;
+
+namespace {
+
+// The generated templates in the build's content folder.
+class ContentTemplates : public shreddertest::ShredderTest {
+protected:
+    void SetUp() override {
+        ShredderTest::SetUp();
+        eng().setContentRoot(SHREDDER_CONTENT_DIR);
+    }
+};
+
+TEST_F(ContentTemplates, EveryItemHasConnectedShardsAndAReward) {
+    std::ifstream in(std::string(SHREDDER_CONTENT_DIR) + "/items/index.json");
+    auto index = nlohmann::json::parse(in);
+    ASSERT_GE(index["items"].size(), 24u);
+    for (const auto& entry : index["items"]) {
+        const std::string code = entry["code"];
+        SCOPED_TRACE(code);
+        std::string error;
+        auto item = eng().templates().load("Items/" + code, &error);
+        ASSERT_TRUE(item) << error;
+        auto breakable = item->getComponent<Breakable>();
+        ASSERT_TRUE(breakable);
+        EXPECT_GT(breakable->coinReward, 0);
+        ASSERT_TRUE(breakable->shards);
+        const int shards = breakable->shards->childCount();
+        EXPECT_GE(shards, 8);
+        EXPECT_LE(shards, 40);
+        for (int i = 0; i < shards; ++i) {
+            auto shard = breakable->shards->getChild(i).gameObject().getComponent<BreakableShard>();
+            ASSERT_TRUE(shard);
+            EXPECT_FALSE(shard->surroundingShards.empty());
+            EXPECT_TRUE(shard->getComponent<MeshCollider>());
+        }
+        EXPECT_TRUE(item->getComponent<Rigidbody>());
+        EXPECT_TRUE(item->getComponent<Rotate>());
+    }
+}
+
+TEST_F(ContentTemplates, EnvironmentsHoldMachineGroundViewpointsAndTray) {
+    for (const char* name : {"Environment1", "Environment2", "Environment3", "Environment4", "Environment5", "Tutorial"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto original = eng().templates().load(std::string("Environments/") + name, &error);
+        ASSERT_TRUE(original) << error;
+        auto copy = eng().instantiate(original->self(), nullptr);
+        auto env = copy->getComponent<Environment>();
+        ASSERT_TRUE(env);
+        ASSERT_TRUE(env->shredder);
+        EXPECT_FALSE(env->shredder->clockwiseDrums.empty());
+        EXPECT_FALSE(env->shredder->counterClockwiseDrums.empty());
+        EXPECT_TRUE(env->shredder->gameObject().transform().find("Hotspot"));
+        EXPECT_TRUE(copy->getComponentInChildren<Ground>());
+        ASSERT_TRUE(env->cameraAngles);
+        int viewpoints = env->cameraAngles->transform().childCount(), zooms = 0;
+        for (int i = 0; i < viewpoints; ++i)
+            if (env->cameraAngles->transform().getChild(i).gameObject().name().find("Zoom") != std::string::npos) ++zooms;
+        EXPECT_GE(viewpoints, 3);
+        EXPECT_EQ(zooms, 1);
+        EXPECT_GE(env->breakables.size(), 3u);
+        for (auto& entry : env->breakables) {
+            ASSERT_TRUE(entry);
+            EXPECT_TRUE(entry->itemTemplate);
+            EXPECT_GE(entry->level, env->minLevel);
+            EXPECT_LE(entry->level, env->maxLevel);
+        }
+        EXPECT_TRUE(Environment::fogEnabledFor(env->fog));
+        destroyImmediate(copy);
+    }
+}
+
+// An item from the first environment's tray dropped into its machine breaks and pays.
+TEST_F(ContentTemplates, AnItemDroppedIntoTheMachineBreaks) {
+    auto holder = eng().createObject("Progress");
+    holder->addComponent<AppData>();
+    auto original = eng().templates().load("Environments/Environment1");
+    ASSERT_TRUE(original);
+    auto envObject = eng().instantiate(original->self(), nullptr);
+    auto env = envObject->getComponent<Environment>();
+    env->shredder->revolutionsPerMinute = 30;
+    runFrames(2);
+    auto itemTemplate = env->breakables[0]->itemTemplate;
+    auto item = eng().instantiate(itemTemplate->gameObjectRef(), Vector3{0, 2.5f, 0}, Quaternion::identity(),
+                                  &envObject->transform());
+    auto breakable = item->getComponent<Breakable>();
+    int frames = 0;
+    while (!breakable->hasBroken() && frames < 60 * 10) {
+        runFrames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(breakable->hasBroken()) << "after " << frames << " frames";
+    runFrames(60 * 12);
+    EXPECT_FALSE(item);
+    EXPECT_GT(AppData::Coins(), 0);
+}
+
+}  // namespace
