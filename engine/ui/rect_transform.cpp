@@ -34,7 +34,15 @@ void RectTransform::setSizeWithCurrentAnchors(int axis, float size) {
 
 RectTransform* RectTransform::parentRect() const {
     SceneObject* parent = object() ? object()->parent() : nullptr;
-    return parent ? parent->getComponent<RectTransform>().get() : nullptr;
+    if (!parent) return nullptr;
+    if (parent == parentRectOwner_) {
+        // Only a live hit is trusted; a parent without one is looked at again every time.
+        if (auto cached = parentRect_.lock(); cached && !cached->isDestroyed()) return static_cast<RectTransform*>(cached.get());
+    }
+    auto found = parent->getComponent<RectTransform>();
+    parentRectOwner_ = parent;
+    parentRect_ = found.shared();
+    return found.get();
 }
 
 Rect RectTransform::rect() const {

@@ -19,6 +19,8 @@
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
 
+#include <memory>
+
 namespace engine {
 
 class RectTransform : public Component {
@@ -56,6 +58,9 @@ public:
 private:
     Vector3 written_{};
     bool hasWritten_ = false;
+    // The parent's RectTransform as last looked up (rect() walks up the tree often).
+    mutable std::weak_ptr<Object> parentRect_;
+    mutable const SceneObject* parentRectOwner_ = nullptr;
 };
 
 }  // namespace engine

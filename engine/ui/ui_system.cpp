@@ -51,6 +51,22 @@ void placeChildren(SceneObject& object) {
     }
 }
 
+// True when the element's rectangle reaches into its mask rectangle.
+bool overlapsClip(const UiElementVisit& v) {
+    RectTransform* rt = v.graphic->rectTransform();
+    if (!rt) return false;
+    const Rect r = rt->rect();
+    const Vector2 local[4] = {r.min(), {r.x, r.yMax()}, r.max(), {r.xMax(), r.y}};
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vector2& corner : local) {
+        Vector3 p = v.toCanvas.multiplyPoint3x4({corner.x, corner.y, 0});
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const Rect overlap = Rect::intersection(Rect::fromMinMax(lo, hi), v.clip);
+    return overlap.width > 0 && overlap.height > 0;
+}
+
 }  // namespace
 
 UiSystem& UiSystem::install(Engine& engine) {
@@ -131,6 +147,7 @@ const UiMesh& UiSystem::buildMesh() {
     UiDrawContext context;
     context.text = &textEngine(engine_);
     for (const UiElementVisit& v : collectElements(canvases())) {
+        if (v.clipped && !overlapsClip(v)) continue;  // scrolled out of its viewport
         context.pixelsPerUnit = v.root->scaleFactor();
         builder.beginElement(v.toCanvas, v.root, v.sortingOrder, v.alpha, v.clipped ? &v.clip : nullptr);
         v.graphic->populateMesh(builder, context);

@@ -8,21 +8,14 @@
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace engine {
 
 namespace {
 
-struct WalkState {
-    Canvas* root;
-    Matrix4x4 toCanvas;
-    bool clipped = false;
-    Rect clip;
-    float alpha = 1;
-    bool blocks = true;
-    bool interactable = true;
-    int sortingOrder = 0;
-};
+// What a subtree inherits from above; every graphic in it gets a copy.
+using WalkState = UiElementVisit;
 
 Rect boundsOf(const Vector2 corners[4]) {
     Vector2 lo = corners[0], hi = corners[0];
@@ -38,44 +31,50 @@ void walk(SceneObject& object, WalkState state, bool isRoot, std::vector<UiEleme
     Transform& t = object.transform();
     if (!isRoot) state.toCanvas = state.toCanvas * Matrix4x4::trs(t.localPosition(), t.localRotation(), t.localScale());
 
-    if (!isRoot) {
-        if (auto nested = object.getComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
-            state.sortingOrder = nested->sortingOrder;
+    // One look at the components: casts are what a walk spends its time on.
+    Canvas* nested = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    RectTransform* rt = nullptr;
+    size_t firstGraphic = out.size();
+    for (const auto& c : object.components()) {
+        if (c->isDestroyed()) continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform)) rt = static_cast<RectTransform*>(c.get());
+        else if (type == typeid(Canvas)) nested = static_cast<Canvas*>(c.get());
+        else if (type == typeid(CanvasGroup)) group = static_cast<CanvasGroup*>(c.get());
+        else if (type == typeid(RectMask2D)) mask = static_cast<RectMask2D*>(c.get());
+        else if (c->enabled())
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+                out.push_back({});
+                out.back().graphic = g;
+            }
     }
-    if (auto group = object.getComponent<CanvasGroup>(); group && group->enabled()) {
+    if (!isRoot && nested && nested->enabled() && nested->overrideSorting) state.sortingOrder = nested->sortingOrder;
+    if (group && group->enabled()) {
         state.alpha *= group->alpha;
-        state.blocks = state.blocks && group->blocksRaycasts;
+        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
         state.interactable = state.interactable && group->interactable;
     }
-    RectTransform* rt = object.getComponent<RectTransform>().get();
-    if (rt) {
-        if (auto mask = object.getComponent<RectMask2D>(); mask && mask->enabled()) {
-            Rect r = rt->rect();
-            Vector2 corners[4];
-            const Vector2 local[4] = {r.min(), {r.x, r.yMax()}, r.max(), {r.xMax(), r.y}};
-            for (int i = 0; i < 4; ++i) {
-                Vector3 p = state.toCanvas.multiplyPoint3x4({local[i].x, local[i].y, 0});
-                corners[i] = {p.x, p.y};
-            }
-            Rect bounds = boundsOf(corners);
-            state.clip = state.clipped ? Rect::intersection(state.clip, bounds) : bounds;
-            state.clipped = true;
+    if (rt && mask && mask->enabled()) {
+        Rect r = rt->rect();
+        Vector2 corners[4];
+        const Vector2 local[4] = {r.min(), {r.x, r.yMax()}, r.max(), {r.xMax(), r.y}};
+        for (int i = 0; i < 4; ++i) {
+            Vector3 p = state.toCanvas.multiplyPoint3x4({local[i].x, local[i].y, 0});
+            corners[i] = {p.x, p.y};
         }
-        for (const auto& c : object.components()) {
-            if (c->isDestroyed() || !c->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-                UiElementVisit visit;
-                visit.graphic = g;
-                visit.root = state.root;
-                visit.toCanvas = state.toCanvas;
-                visit.clipped = state.clipped;
-                visit.clip = state.clip;
-                visit.alpha = state.alpha;
-                visit.blocksRaycasts = state.blocks;
-                visit.interactable = state.interactable;
-                visit.sortingOrder = state.sortingOrder;
-                out.push_back(visit);
-            }
+        Rect bounds = boundsOf(corners);
+        state.clip = state.clipped ? Rect::intersection(state.clip, bounds) : bounds;
+        state.clipped = true;
+    }
+    if (!rt) {
+        out.resize(firstGraphic);  // graphics draw only inside a rectangle
+    } else {
+        for (size_t i = firstGraphic; i < out.size(); ++i) {
+            Graphic* g = out[i].graphic;
+            out[i] = state;
+            out[i].graphic = g;
         }
     }
     // Copy: drawing code never changes the tree, but hit tests run inside event handlers.
@@ -92,6 +91,7 @@ std::vector<UiElementVisit> collectElements(const std::vector<Canvas*>& roots) {
         if (!root || root->isDestroyed() || !root->isActiveAndEnabled() || !root->isRootCanvas()) continue;
         WalkState state;
         state.root = root;
+        state.toCanvas = Matrix4x4::identity();
         state.sortingOrder = root->sortingOrder;
         walk(root->gameObject(), state, true, out);
     }
