@@ -41,6 +41,11 @@ void TemplateLibrary::add(const std::string& path, std::shared_ptr<SceneObject> 
     templates_[path] = std::move(root);
 }
 
-void TemplateLibrary::clear() { templates_.clear(); }
+void TemplateLibrary::clear() {
+    // Destroyed like scene objects so references between their components are dropped.
+    auto templates = std::move(templates_);
+    templates_.clear();
+    for (auto& [path, root] : templates) engine_.destroyImmediate(root->self());
+}
 
 }  // namespace engine

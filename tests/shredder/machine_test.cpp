@@ -77,8 +77,11 @@ TEST_F(Machine, DestroyedDrumsAreSkipped) {
 TEST_F(Machine, CopiesKeepTheirOwnDrumColour) {
     auto original = makeMachine(1);
     auto shared = original->getComponent<Shredder>()->drumMaterial;
+    // The original stays inactive like a template; its copies wake when activated.
     auto first = eng().instantiate(original, nullptr)->getComponent<Shredder>();
     auto second = eng().instantiate(original, nullptr)->getComponent<Shredder>();
+    first->gameObject().setActive(true);
+    second->gameObject().setActive(true);
     first->drumMaterial->setInt("_ShredderColor", 3);
     second->drumMaterial->setInt("_ShredderColor", 7);
     auto drumRenderer = [](const Ref<Shredder>& m) {
