@@ -225,5 +225,21 @@ TEST_F(InputFieldTest, TypingEditingAndEndingAnEdit) {
     EXPECT_EQ(ended.size(), 2u);
 }
 
+TEST_F(DropdownTest, AnOpenListGoesAwayWithItsDropdown) {
+    tap(screenOf({0, 400}));
+    ASSERT_TRUE(dropdown->isExpanded());
+    auto list = dropdown->listObject();
+    dropdown->gameObject().setActive(false);  // hiding the dropdown closes its list
+    frames();
+    EXPECT_FALSE(dropdown->isExpanded());
+    EXPECT_TRUE(list->isDestroyed());
+    dropdown->gameObject().setActive(true);
+    tap(screenOf({0, 400}));
+    ASSERT_TRUE(dropdown->isExpanded());
+    // Destroying everything with the list open (a scene change, quitting) is clean.
+    eng().shutdown();
+    EXPECT_TRUE(engine::log::problems().empty());
+}
+
 }  // namespace
 }  // namespace uitest
