@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <initializer_list>
 
 namespace engine::gl {
 
@@ -21,6 +22,21 @@ struct MeshVertex {
 void attribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+struct Attribute {
+    GLuint index;
+    GLint size;
+    size_t offset;
+};
+
+// A vertex array over one buffer that is refilled every frame.
+void makeStreamingArray(GLuint& vao, GLuint& vbo, GLsizei stride, std::initializer_list<Attribute> attributes) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    for (const Attribute& a : attributes) attribute(a.index, a.size, stride, a.offset);
 }
 
 GLenum minFilter(const Texture& t) {
@@ -50,21 +66,12 @@ void Resources::init() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    glGenVertexArrays(1, &dynamicVao_);
-    glGenBuffers(1, &dynamicVbo_);
-    glBindVertexArray(dynamicVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    attribute(0, 3, sizeof(DynamicVertex), offsetof(DynamicVertex, position));
-    attribute(2, 2, sizeof(DynamicVertex), offsetof(DynamicVertex, uv));
-    attribute(3, 4, sizeof(DynamicVertex), offsetof(DynamicVertex, color));
-
-    glGenVertexArrays(1, &overlayVao_);
-    glGenBuffers(1, &overlayVbo_);
-    glBindVertexArray(overlayVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    attribute(0, 2, sizeof(OverlayVertex), offsetof(OverlayVertex, position));
-    attribute(2, 2, sizeof(OverlayVertex), offsetof(OverlayVertex, uv));
-    attribute(3, 4, sizeof(OverlayVertex), offsetof(OverlayVertex, color));
+    makeStreamingArray(dynamicVao_, dynamicVbo_, sizeof(DynamicVertex),
+                       {{0, 3, offsetof(DynamicVertex, position)}, {2, 2, offsetof(DynamicVertex, uv)},
+                        {3, 4, offsetof(DynamicVertex, color)}});
+    makeStreamingArray(overlayVao_, overlayVbo_, sizeof(OverlayVertex),
+                       {{0, 2, offsetof(OverlayVertex, position)}, {2, 2, offsetof(OverlayVertex, uv)},
+                        {3, 4, offsetof(OverlayVertex, color)}});
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao_);
 }
