@@ -15,6 +15,10 @@
 #ifdef SHREDDER_HAS_UI
 #include "engine/ui/ui_system.h"
 #endif
+#ifdef SHREDDER_HAS_FOUNDATION
+#include "engine/platform/device_info.h"
+#include "foundation/velmora_aes.h"
+#endif
 
 namespace app {
 
@@ -23,6 +27,13 @@ std::unique_ptr<engine::RunHost> installEngineModules(engine::GameSession& sessi
     const bool headless = session.options().headless;
     (void)engine;
     (void)headless;
+#ifdef SHREDDER_HAS_FOUNDATION
+    // The device key of stored progress and requests comes from this device's identifier.
+    VelmoraAES::SetDeviceIdentifierProvider([&engine] {
+        auto* device = engine.service<engine::DeviceInfo>();
+        return device ? device->uniqueIdentifier() : std::string();
+    });
+#endif
 #ifdef SHREDDER_HAS_PHYSICS
     engine::PhysicsWorld::install(engine);
 #endif

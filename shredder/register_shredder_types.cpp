@@ -10,6 +10,7 @@
 #include "shredder/environment.h"
 #include "shredder/ground.h"
 #include "shredder/rotate.h"
+#include "shredder/sandbox_dropper.h"
 #include "shredder/shredder.h"
 #include "shredder/touch_ui.h"
 #include "shredder/tutorial.h"
@@ -66,8 +67,15 @@ void registerShredderTypes(engine::TypeRegistry& registry) {
         .field("totalTime", &BucketFix::totalTime)
         .field("finalZPos", &BucketFix::finalZPos);
     registry.add<Rotate>("Rotate").field("speed", &Rotate::speed);
+    registry.add<SandboxDropper>("SandboxDropper")
+        .field("interval", &SandboxDropper::interval)
+        .field("dropPoint", &SandboxDropper::dropPoint)
+        .field("spread", &SandboxDropper::spread)
+        .field("maxItems", &SandboxDropper::maxItems)
+        .field("burst", &SandboxDropper::burst);
     registry.add<Tutorial>("Tutorial")
         .field("state", &Tutorial::state)
+        .field("animator", &Tutorial::animator)
         .field("objectParent", &Tutorial::objectParent)
         .field("camButton", &Tutorial::camButton)
         .field("backButton", &Tutorial::backButton)
@@ -75,8 +83,21 @@ void registerShredderTypes(engine::TypeRegistry& registry) {
         .field("objectIndex", &Tutorial::objectIndex)
         .operation("DragObject", &Tutorial::DragObject)
         .operation("TapShredder", &Tutorial::TapShredder);
-    registry.add<TouchUI>("TouchUI").operation("Show", &TouchUI::Show);
-    registry.add<CameraAngles>("CameraAngles");
+    registry.add<TouchUI>("TouchUI")
+        .field("forceMagnitude", &TouchUI::forceMagnitude)
+        .field("moveSpeed", &TouchUI::moveSpeed)
+        .field("scrollRectTransform", &TouchUI::scrollRectTransform)
+        .field("scrollRect", &TouchUI::scrollRect)
+        .field("canvasRect", &TouchUI::canvasRect)
+        .operation("Init", &TouchUI::Init)
+        .operation("Show", &TouchUI::Show)
+        .operation("Hide", &TouchUI::Hide)
+        .operation("ToggleSoftLock", &TouchUI::ToggleSoftLock);
+    registry.add<CameraAngles>("CameraAngles")
+        .field("time", &CameraAngles::time)
+        .field("smooth", &CameraAngles::smooth)
+        .operation("MoveCameraToCurrentAngle", &CameraAngles::MoveCameraToCurrentAngle)
+        .operation("CycleCamera", &CameraAngles::CycleCamera);
     registry.add<BreakableUI>("BreakableUI")
         .field("level", &BreakableUI::level)
         .field("itemTemplate", &BreakableUI::itemTemplate)
