@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace content {
 
@@ -18,12 +19,28 @@ Vec3 anyPerpendicular(const Vec3& n) {
     return glm::normalize(glm::cross(n, a));
 }
 
-// Clipping keeps a convex loop's order; only points that fell together need merging.
+// Clipping keeps a convex loop's order; points that fell together merge, and points lying on the
+// line through their neighbours go (they would only make zero-area triangles).
 std::vector<Vec3> withoutRepeats(std::vector<Vec3> loop) {
+    constexpr double kMerge = 1e-6, kStraight = 1e-7;
     std::vector<Vec3> out;
     for (const auto& p : loop)
-        if (out.empty() || glm::distance(out.back(), p) >= 1e-9) out.push_back(p);
-    while (out.size() > 1 && glm::distance(out.front(), out.back()) < 1e-9) out.pop_back();
+        if (out.empty() || glm::distance(out.back(), p) >= kMerge) out.push_back(p);
+    while (out.size() > 1 && glm::distance(out.front(), out.back()) < kMerge) out.pop_back();
+    bool removed = true;
+    while (removed && out.size() > 3) {
+        removed = false;
+        for (size_t i = 0; i < out.size() && out.size() > 3; ++i) {
+            const Vec3& a = out[(i + out.size() - 1) % out.size()];
+            const Vec3& b = out[i];
+            const Vec3& c = out[(i + 1) % out.size()];
+            double base = glm::length(c - a);
+            if (base > 0 && glm::length(glm::cross(b - a, c - a)) / base < kStraight) {
+                out.erase(out.begin() + long(i));
+                removed = true;
+            }
+        }
+    }
     return out;
 }
 
@@ -35,22 +52,34 @@ bool samePlane(const Plane& a, const Plane& b) {
 
 std::vector<Vec3> orderConvexLoop(std::vector<Vec3> points, const Vec3& normal) {
     if (points.size() < 3) return points;
-    Vec3 centre(0);
-    for (const auto& p : points) centre += p;
-    centre /= double(points.size());
+    // A 2D convex hull in the plane (monotone chain): points inside the polygon, which coplanar
+    // hull triangles can bring along, drop out.
     Vec3 u = anyPerpendicular(normal);
     Vec3 v = glm::cross(normal, u);
-    std::vector<std::pair<double, Vec3>> keyed;
-    keyed.reserve(points.size());
-    for (const auto& p : points) keyed.emplace_back(std::atan2(glm::dot(p - centre, v), glm::dot(p - centre, u)), p);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Vec3> out;
-    for (const auto& [angle, p] : keyed) {
-        if (!out.empty() && glm::distance(out.back(), p) < 1e-9) continue;
-        out.push_back(p);
+    struct Projected {
+        double x, y;
+        Vec3 p;
+    };
+    std::vector<Projected> pts;
+    pts.reserve(points.size());
+    for (const auto& p : points) pts.push_back({glm::dot(p, u), glm::dot(p, v), p});
+    std::sort(pts.begin(), pts.end(), [](const Projected& a, const Projected& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](const Projected& o, const Projected& a, const Projected& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Projected> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts[i]) <= 1e-14) --k;
+        hull[k++] = pts[i];
     }
-    while (out.size() > 1 && glm::distance(out.front(), out.back()) < 1e-9) out.pop_back();
-    return out;
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 1e-14) --k;
+        hull[k++] = pts[i];
+    }
+    std::vector<Vec3> out;
+    for (size_t i = 0; i + 1 < k; ++i) out.push_back(hull[i].p);
+    return withoutRepeats(std::move(out));
 }
 
 double polygonArea(const std::vector<Vec3>& loop, const Vec3& normal) {

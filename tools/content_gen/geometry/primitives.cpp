@@ -114,8 +114,9 @@ bool isConvex(const std::vector<Vec2>& poly) {
     return true;
 }
 
+// Inside or on the edges: a vertex on a would-be diagonal blocks the ear as well.
 bool insideTriangle(const Vec2& p, const Vec2& a, const Vec2& b, const Vec2& c) {
-    return cross2(b - a, p - a) > 1e-12 && cross2(c - b, p - b) > 1e-12 && cross2(a - c, p - c) > 1e-12;
+    return cross2(b - a, p - a) >= -1e-12 && cross2(c - b, p - b) >= -1e-12 && cross2(a - c, p - c) >= -1e-12;
 }
 
 }  // namespace
