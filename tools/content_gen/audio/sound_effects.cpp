@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace content {
 
@@ -16,14 +17,37 @@ Sound crackle(RandomStream& r, double centre, double q, double decay) {
     return s;
 }
 
+// Onset times that crowd the start: t = from + span * u^shape.
+double earlyTime(RandomStream& r, double from, double span, double shape) { return from + span * std::pow(r.uniform(), shape); }
+
+// A burst of crackles scattered after an impact, thinning out and fading with time.
+struct Crackles {
+    int count;
+    double from, span, crowding;  // onset times (see earlyTime)
+    double lowHz, highHz, q;      // band of each tick
+    double shortest, longest;     // decay of each tick
+    double gain, fade;            // loudness, and the time constant it fades with
+};
+
+void scatter(Sound& out, RandomStream& r, const Crackles& c) {
+    for (int i = 0; i < c.count; ++i) {
+        double t = earlyTime(r, c.from, c.span, c.crowding);
+        out.mix(crackle(r, r.range(c.lowHz, c.highHz), c.q, r.range(c.shortest, c.longest)), t,
+                c.gain * std::exp(-t / c.fade) * r.range(0.5, 1.0));
+    }
+}
+
+Sound finished(Sound out, double peak, double fade) {
+    out.normalize(peak);
+    out.fadeOut(fade);
+    return out;
+}
+
 // A struck-bell note with nearly harmonic overtones.
 Sound bell(double f, double decay, double seconds) {
     return partials({{f, 1, decay}, {f * 2.0, 0.35, decay * 0.5}, {f * 3.0, 0.15, decay * 0.3}, {f * 4.1, 0.08, decay * 0.2}},
                     seconds, 0.003);
 }
-
-// Onset times that crowd the start: t = from + span * u^shape.
-double earlyTime(RandomStream& r, double from, double span, double shape) { return from + span * std::pow(r.uniform(), shape); }
 
 // A sine of `frequency` rounded so that a whole number of periods fills `seconds` (for loops).
 double loopFrequency(double frequency, double seconds) { return std::max(1.0, std::round(frequency * seconds)) / seconds; }
@@ -43,9 +67,7 @@ Sound breakGlass(RandomStream& r) {
         out.mix(tinkle, t, 0.55 * std::exp(-t / 0.35) * r.range(0.4, 1.0));
     }
     out.mix(noiseBurst(r, 0.6, 0.12, 5000, 0, 0.002), 0.005, 0.25);
-    out.normalize(0.89);
-    out.fadeOut(0.05);
-    return out;
+    return finished(std::move(out), 0.89, 0.05);
 }
 
 Sound breakMetal(RandomStream& r) {
@@ -67,10 +89,8 @@ Sound breakMetal(RandomStream& r) {
         clank.mix(noiseBurst(r, 0.02, 0.004, 1500, 0), 0, 0.5);
         out.mix(clank, t, r.range(0.25, 0.4));
     }
-    for (int i = 0; i < 6; ++i) out.mix(crackle(r, r.range(1000, 3000), 2, 0.003), earlyTime(r, 0.02, 0.3, 1.3), 0.3);
-    out.normalize(0.89);
-    out.fadeOut(0.08);
-    return out;
+    scatter(out, r, {6, 0.02, 0.3, 1.3, 1000, 3000, 2, 0.003, 0.003, 0.4, 1e9});
+    return finished(std::move(out), 0.89, 0.08);
 }
 
 Sound breakWood(RandomStream& r) {
@@ -79,16 +99,10 @@ Sound breakWood(RandomStream& r) {
     const double f0 = r.range(140, 230);
     out.mix(partials({{f0, 1, 0.06}, {f0 * 2.3, 0.5, 0.04}, {f0 * 3.9, 0.35, 0.025}, {f0 * 5.7, 0.2, 0.015}}, 0.4), 0, 0.8);
     out.mix(noiseBurst(r, 0.03, 0.003, 900, 4000, 0.0002), r.range(0.02, 0.06), 0.7);
-    const int splinters = 8 + r.below(8);
-    for (int i = 0; i < splinters; ++i) {
-        double t = earlyTime(r, 0.03, 0.4, 1.5);
-        out.mix(crackle(r, r.range(700, 2600), 1.2, r.range(0.002, 0.006)), t, 0.6 * std::exp(-t / 0.2) * r.range(0.5, 1.0));
-    }
+    scatter(out, r, {8 + r.below(8), 0.03, 0.4, 1.5, 700, 2600, 1.2, 0.002, 0.006, 0.6, 0.2});  // splinters
     double f1 = r.range(400, 700);
     out.mix(partials({{f1, 1, 0.02}, {f1 * 2.6, 0.4, 0.012}}, 0.15), r.range(0.2, 0.35), 0.3);
-    out.normalize(0.89);
-    out.fadeOut(0.05);
-    return out;
+    return finished(std::move(out), 0.89, 0.05);
 }
 
 Sound breakPlastic(RandomStream& r) {
@@ -96,17 +110,11 @@ Sound breakPlastic(RandomStream& r) {
     out.mix(noiseBurst(r, 0.02, 0.0025, 1800, 0, 0.0002), 0, 0.9);
     const double f = r.range(700, 1300);
     out.mix(partials({{f, 1, 0.045}, {f * 1.72, 0.6, 0.03}, {f * 2.9, 0.3, 0.02}}, 0.3), 0, 0.7);
-    const int crackles = 10 + r.below(8);
-    for (int i = 0; i < crackles; ++i) {
-        double t = earlyTime(r, 0.005, 0.28, 1.4);
-        out.mix(crackle(r, r.range(1800, 4500), 1.5, r.range(0.0015, 0.004)), t, 0.5 * std::exp(-t / 0.15) * r.range(0.5, 1.0));
-    }
+    scatter(out, r, {10 + r.below(8), 0.005, 0.28, 1.4, 1800, 4500, 1.5, 0.0015, 0.004, 0.5, 0.15});
     const double f2 = r.range(1100, 1900), clack = r.range(0.18, 0.32);
     out.mix(partials({{f2, 1, 0.025}, {f2 * 1.8, 0.4, 0.015}}, 0.15), clack, 0.4);
     out.mix(noiseBurst(r, 0.01, 0.0015, 2500, 0), clack, 0.2);
-    out.normalize(0.89);
-    out.fadeOut(0.05);
-    return out;
+    return finished(std::move(out), 0.89, 0.05);
 }
 
 Sound knock(RandomStream& r) {
@@ -116,18 +124,14 @@ Sound knock(RandomStream& r) {
                      0.45, 0.001),
             0);
     out.mix(noiseBurst(r, 0.05, 0.006, 200, 2500), 0, 0.5);
-    out.normalize(0.85);
-    out.fadeOut(0.03);
-    return out;
+    return finished(std::move(out), 0.85, 0.03);
 }
 
 Sound trayClick(RandomStream& r) {
     Sound out(0.06);
     out.mix(partials({{r.range(2600, 3000), 1, 0.004}, {r.range(1500, 1700), 0.6, 0.007}, {5200, 0.3, 0.002}}, 0.06, 0.0003), 0);
     out.mix(noiseBurst(r, 0.01, 0.0008, 3000, 0), 0, 0.5);
-    out.normalize(0.7);
-    out.fadeOut(0.01);
-    return out;
+    return finished(std::move(out), 0.7, 0.01);
 }
 
 Sound spiralBounce(RandomStream& r) {
@@ -135,9 +139,7 @@ Sound spiralBounce(RandomStream& r) {
     const double f = r.range(480, 540);
     out.mix(partials({{f, 1, 0.07, 0.55}, {f * 2, 0.2, 0.04, 0.55}, {150, 0.5, 0.03, 0.7}}, 0.3, 0.002), 0);
     out.mix(noiseBurst(r, 0.02, 0.003, 0, 2000), 0, 0.2);
-    out.normalize(0.85);
-    out.fadeOut(0.04);
-    return out;
+    return finished(std::move(out), 0.85, 0.04);
 }
 
 Sound platformExplosion(RandomStream& r) {
@@ -148,13 +150,8 @@ Sound platformExplosion(RandomStream& r) {
     out.mix(noiseBurst(r, 0.8, 0.15, 0, 2000), 0, 0.7);
     out.mix(noiseBurst(r, 0.9, 0.3, 0, 600), 0, 0.8);
     out.mix(noiseBurst(r, 0.02, 0.004, 1500, 0), 0, 0.8);
-    for (int i = 0; i < 12; ++i) {
-        double t = earlyTime(r, 0.05, 0.45, 1.3);
-        out.mix(crackle(r, r.range(1000, 3500), 1.5, r.range(0.002, 0.005)), t, 0.35 * std::exp(-t / 0.3));
-    }
-    out.normalize(0.89);
-    out.fadeOut(0.08);
-    return out;
+    scatter(out, r, {12, 0.05, 0.45, 1.3, 1000, 3500, 1.5, 0.002, 0.005, 0.45, 0.3});  // debris
+    return finished(std::move(out), 0.89, 0.08);
 }
 
 Sound winJingle(RandomStream& r) {
@@ -167,9 +164,7 @@ Sound winJingle(RandomStream& r) {
         double f = r.range(2000, 4200);
         out.mix(partials({{f, 1, 0.05}, {f * 2.01, 0.3, 0.03}}, 0.3), r.range(0.5, 1.3), 0.12);
     }
-    out.normalize(0.85);
-    out.fadeOut(0.2);
-    return out;
+    return finished(std::move(out), 0.85, 0.2);
 }
 
 Sound loseJingle(RandomStream&) {
@@ -193,9 +188,7 @@ Sound loseJingle(RandomStream&) {
         }
         out.mix(tone, n.start);
     }
-    out.normalize(0.85);
-    out.fadeOut(0.1);
-    return out;
+    return finished(std::move(out), 0.85, 0.1);
 }
 
 Sound machineLoop(RandomStream& r, double seconds) {
