@@ -1,5 +1,5 @@
 // content-gen: makes the generated game content from the committed recipes.
-//   content-gen <items|machine|spiral|sounds|textures> --recipes DIR --out CONTENT_DIR
+//   content-gen <item|item-index|items|machine|spiral|sounds|textures> --recipes FILE_OR_DIR --out CONTENT_DIR
 
 #include "tools/content_gen/items/item_generator.h"
 #include "tools/content_gen/machine/machine_generator.h"
@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
             }
         });
     };
-    add("items", "Throwable items with their shards", [&] {
+    add("item", "One throwable item from its recipe file", [&] { content::generateItem(recipes, out); });
+    add("item-index", "The list of items, from the recipe folder", [&] { content::writeItemIndex(recipes, out); });
+    add("items", "Every throwable item and the list", [&] {
         auto items = content::generateItems(recipes, out);
         std::printf("content-gen: %zu items\n", items.size());
     });

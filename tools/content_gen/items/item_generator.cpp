@@ -103,20 +103,35 @@ ItemSummary generateItem(const fs::path& recipeFile, const fs::path& contentDir)
     return {code, count};
 }
 
-std::vector<ItemSummary> generateItems(const fs::path& recipeDir, const fs::path& contentDir) {
+namespace {
+
+std::vector<fs::path> recipesIn(const fs::path& recipeDir) {
     std::vector<fs::path> recipes;
     for (const auto& entry : fs::directory_iterator(recipeDir))
         if (entry.path().extension() == ".json") recipes.push_back(entry.path());
     std::sort(recipes.begin(), recipes.end());
-    std::vector<ItemSummary> out;
+    return recipes;
+}
+
+}  // namespace
+
+void writeItemIndex(const fs::path& recipeDir, const fs::path& contentDir) {
     OrderedJson index = OrderedJson::array();
-    for (const auto& r : recipes) {
-        out.push_back(generateItem(r, contentDir));
-        index.push_back({{"code", out.back().code}, {"description", "items/" + out.back().code + "/item.json"}});
+    for (const auto& r : recipesIn(recipeDir)) {
+        const std::string code = r.stem().string();
+        const std::string description = "items/" + code + "/item.json";
+        if (!fs::exists(contentDir / description)) throw std::runtime_error(description + " has not been generated");
+        index.push_back({{"code", code}, {"description", description}});
     }
     std::string error;
     if (!writeJsonFile(contentDir / "items" / "index.json", OrderedJson{{"items", index}}, error))
         throw std::runtime_error(error);
+}
+
+std::vector<ItemSummary> generateItems(const fs::path& recipeDir, const fs::path& contentDir) {
+    std::vector<ItemSummary> out;
+    for (const auto& r : recipesIn(recipeDir)) out.push_back(generateItem(r, contentDir));
+    writeItemIndex(recipeDir, contentDir);
     return out;
 }
 

@@ -23,6 +23,9 @@ constexpr int kMinShards = 8;
 constexpr int kMaxShards = 40;
 
 ItemSummary generateItem(const std::filesystem::path& recipe, const std::filesystem::path& contentDir);
+// items/index.json for every recipe in the folder (the items themselves are made one by one).
+void writeItemIndex(const std::filesystem::path& recipeDir, const std::filesystem::path& contentDir);
+// Every item and the index.
 std::vector<ItemSummary> generateItems(const std::filesystem::path& recipeDir, const std::filesystem::path& contentDir);
 
 }  // namespace content
