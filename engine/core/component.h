@@ -113,3 +113,6 @@ private:
 };
 
 }  // namespace engine
+
+// The look-up templates above are defined with SceneObject; every user of Component gets them.
+#include "engine/core/scene_object.h"
