@@ -1,6 +1,7 @@
 #pragma once
 // One tray entry: the item it throws, from which level it is available, its lock marker and
-// its pick collider (layer "BreakableUI").
+// its pick collider (layer "BreakableUI"). On creation its first text label reads "Lv" and the
+// level's number (level index + 1).
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
@@ -19,7 +20,8 @@ public:
     engine::Ref<engine::Collider> uiCollider;
     int statIndex = -1;
 
-    BreakableUI() { wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+    BreakableUI() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+    void awake() override;
 
     // The entry's object name with blanks as "-", "(Clone)" removed, lower-cased.
     std::string objectCode() const;

@@ -1,13 +1,43 @@
 #pragma once
-// The environment's camera viewpoints.
+// The environment's camera viewpoints: its direct children, in order; a child whose name
+// contains "Zoom" is a close-up, on which the tray slides out. The camera button cycles through
+// them with a smooth move (a press during a move is dropped). On the very first play, the first
+// move to a viewpoint that is no close-up ends the tutorial, and its closing message opens ten
+// seconds later.
 
 #include "engine/core/component.h"
+#include "engine/core/sequence.h"
+#include "engine/core/transform.h"
 
 namespace ShredderGame {
 
 class CameraAngles : public engine::Component {
 public:
-    CameraAngles() { wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+    float time = 1;
+    bool smooth = false;
+
+    static constexpr float kTutorialPopupDelay = 10;
+
+    CameraAngles() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+    void start() override;
+
+    // Moves the main camera to the current viewpoint over `overrideTime` seconds (a negative
+    // value: `time`).
+    void MoveCameraToCurrentAngle(float overrideTime);
+    // The camera button: on to the next viewpoint, wrapping to the first.
+    void CycleCamera();
+
+    // Run state, for tests and the state dump.
+    int currentIndex() const { return index; }
+    bool isMoving() const { return moving; }
+
+private:
+    void endTutorial();
+    engine::Sequence ShowTutorialPopupDelayed(float delay);
+
+    int index = 0;
+    engine::Ref<engine::Transform> currentAngle;
+    bool moving = false;
 };
 
 }  // namespace ShredderGame

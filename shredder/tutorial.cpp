@@ -1,9 +1,79 @@
 #include "shredder/tutorial.h"
 
+#include "engine/core/log.h"
+#include "shredder/touch_ui.h"
+
 namespace ShredderGame {
 
-void Tutorial::DragObject() { state = State::Drag; }
+namespace {
+constexpr const char* kPressClip = "Press";
+constexpr const char* kPressedParameter = "Pressed";
+}  // namespace
 
-void Tutorial::TapShredder() { state = State::Tap; }
+void Tutorial::awake() {
+    if (!animator) return;
+    for (const auto& clip : animator->clips()) {
+        if (!clip) continue;
+        if (clip->name == kPressClip) pressLength = clip->length;
+        else releaseLength = clip->length;
+    }
+}
+
+void Tutorial::onEnable() {
+    if (tapText) tapText->setActive(true);
+}
+
+void Tutorial::onDisable() {
+    if (tapText) tapText->setActive(false);
+}
+
+void Tutorial::DragObject() {
+    if (killDrag) {
+        killDrag = false;
+        return;
+    }
+    state = State::Drag;
+    if (tapText) tapText->setActive(false);
+    engine::Transform* parent = entries();
+    if (parent && objectIndex >= 0 && objectIndex < parent->childCount()) {
+        moveHandTo(parent->getChild(objectIndex).position());
+    } else {
+        engine::log::warning(engine::format("Tutorial: the tray has no entry {0} to point at", objectIndex));
+    }
+    Press([this] { Release([this] { DragObject(); }); });
+}
+
+void Tutorial::TapShredder() {
+    if (killTap) {
+        killTap = false;
+        return;
+    }
+    state = State::Tap;
+    if (tapText) tapText->setActive(true);
+    if (TouchUI::instance) TouchUI::instance->ToggleSoftLock(true);
+    killDrag = true;
+    if (camButton) moveHandTo(camButton->transform().position());
+    Press([this] { Release([this] { TapShredder(); }); });
+}
+
+void Tutorial::Press(std::function<void()> then) { startSequence(holdPressed(true, pressLength, std::move(then))); }
+
+void Tutorial::Release(std::function<void()> then) {
+    startSequence(holdPressed(false, releaseLength, std::move(then)));
+}
+
+// The follow-up runs from inside this sequence's last step; the sequence ends right after it.
+engine::Sequence Tutorial::holdPressed(bool pressed, float seconds, std::function<void()> then) {
+    if (animator) animator->setBool(kPressedParameter, pressed);
+    co_await engine::waitSeconds(seconds);
+    if (then) then();
+}
+
+void Tutorial::moveHandTo(const engine::Vector3& position) { transform().setPosition(position); }
+
+engine::Transform* Tutorial::entries() const {
+    if (objectParent) return objectParent.get();
+    return TouchUI::instance ? &TouchUI::instance->transform() : nullptr;
+}
 
 }  // namespace ShredderGame

@@ -1,11 +1,18 @@
 #pragma once
-// The guided first play: an animated hand demonstrates a drag on a tray item, then a tap on
-// the camera button, and gates the camera and back buttons meanwhile.
+// The guided first play: an animated hand (this object) demonstrates a drag on a tray entry,
+// again and again, then a tap on the camera button with a "tap" caption; meanwhile the camera
+// and back buttons are gated. Others move it on: the environment starts the drag
+// demonstration, the first breaks of items advance it, the camera cycler ends it.
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/sequence.h"
 #include "engine/core/transform.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+
+#include <cstdint>
+#include <functional>
 
 namespace ShredderGame {
 
@@ -14,16 +21,39 @@ public:
     enum class State : int32_t { None = 0, Drag = 1, Tap = 2 };
 
     State state = State::None;
+    engine::Ref<engine::Animator> animator;
+    // Unset: the tray's content container.
     engine::Ref<engine::Transform> objectParent;
     engine::Ref<engine::Button> camButton;
     engine::Ref<engine::Button> backButton;
     engine::Ref<engine::SceneObject> tapText;
     int objectIndex = 1;
 
-    Tutorial() { wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+    Tutorial() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 
+    // Start or continue the drag demonstration on entry `objectIndex` of `objectParent`.
     void DragObject();
+    // Start or continue the tap demonstration on the camera button; soft-locks the tray and
+    // ends the drag loop at its next cycle.
     void TapShredder();
+
+    float pressSeconds() const { return pressLength; }
+    float releaseSeconds() const { return releaseLength; }
+
+private:
+    void Press(std::function<void()> then);
+    void Release(std::function<void()> then);
+    engine::Sequence holdPressed(bool pressed, float seconds, std::function<void()> then);
+    void moveHandTo(const engine::Vector3& position);
+    engine::Transform* entries() const;
+
+    float pressLength = 0;
+    float releaseLength = 0;
+    bool killDrag = false;
+    bool killTap = false;
 };
 
 }  // namespace ShredderGame

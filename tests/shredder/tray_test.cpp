@@ -1,0 +1,256 @@
+#include "play_test_support.h"
+
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "menu/popup.h"
+#include "shredder/rotate.h"
+
+using namespace engine;
+using namespace ShredderGame;
+
+namespace {
+
+class TrayTest : public shreddertest::PlayTest {
+protected:
+    // The tray filled for level 2 with entries available from levels 1, 2 and 3, slid in.
+    void startLevelTwo() {
+        env_ = startEnvironment({{"Rubber Duck", 1}, {"Soda Can", 2}, {"Toy Blocks", 3}}, 2);
+        seconds(0.6f);
+    }
+    // World size of one screen pixel on the drag plane (5 m in front of a 60 degree camera).
+    static float metresPerPixel() { return 2 * 5 * std::tan(30 * kDeg2Rad) / 1280; }
+    Vector3 cameraUp() { return camera_->transform().rotation() * Vector3::up(); }
+
+    Ref<Environment> env_;
+};
+
+TEST_F(TrayTest, EntriesShowTheirLevelAndLockAboveThePlayersLevel) {
+    startLevelTwo();
+    ASSERT_EQ(tray_->transform().childCount(), 3);
+    struct Case {
+        const char* label;
+        const char* code;
+        bool locked;
+    };
+    const Case cases[] = {{"Lv2", "rubber-duck", false}, {"Lv3", "soda-can", false}, {"Lv4", "toy-blocks", true}};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.label);
+        auto e = entry(i);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->getComponentInChildren<Text>()->text, c.label);
+        EXPECT_EQ(e->objectCode(), c.code);
+        EXPECT_EQ(e->statIndex, -1);
+        auto material = e->getComponentInChildren<MeshRenderer>()->material();
+        EXPECT_EQ(material->getInt("_Locked"), c.locked ? 1 : 0);
+        EXPECT_EQ(material->renderQueue(), 4999);
+        EXPECT_EQ(e->lockImage->activeSelf(), c.locked);
+        EXPECT_EQ(e->uiCollider->enabled(), !c.locked);
+    }
+    EXPECT_EQ(tray_->trayHeight(), 320);
+    EXPECT_FLOAT_EQ(tray_->scrollRectTransform->anchoredPosition.y, 0) << "slid in";
+
+    // The locked entry cannot be picked; the one of the player's level can.
+    touch(TouchPhase::Began, entryOnScreen(2));
+    EXPECT_FALSE(tray_->heldCopy());
+    touch(TouchPhase::Ended, entryOnScreen(2));
+    touch(TouchPhase::Began, entryOnScreen(1));
+    auto copy = tray_->heldCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->gameObject().activeSelf()) << "the copy stays hidden until it leaves the tray";
+    EXPECT_TRUE(copy->isKinematic());
+    EXPECT_EQ(copy->transform().parent(), &env_->transform());
+    EXPECT_TRUE(copy->getComponent<Breakable>());
+
+    // A new level start replaces the entries; statistics indices start again.
+    tray_->Init(3);
+    frames(1);
+    ASSERT_EQ(tray_->transform().childCount(), 3);
+    EXPECT_TRUE(entry(2)->uiCollider->enabled());
+    EXPECT_FALSE(entry(2)->lockImage->activeSelf());
+}
+
+TEST_F(TrayTest, AQuickTapFlingsTheItemUpwardsWithTheClick) {
+    startLevelTwo();
+    const Vector2 at = entryOnScreen(0);
+    touch(TouchPhase::Began, at);
+    auto copy = tray_->heldCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(sounds_->isPlaying());
+    touch(TouchPhase::Ended, at);
+    EXPECT_FALSE(tray_->heldCopy());
+    EXPECT_TRUE(copy->gameObject().activeSelf());
+    EXPECT_FALSE(copy->isKinematic());
+    EXPECT_FALSE(copy->getComponent<Rotate>()->enabled());
+    EXPECT_TRUE(sounds_->isPlaying()) << "the click";
+    frames(1);  // the pick colliders of the tray do not stop it
+    const Vector3 v = copy->velocity();
+    // Up the screen, turned at most 0.2 to a side, at 0.1 to 0.12 screen heights on the drag
+    // plane times the force.
+    EXPECT_GT(Vector3::dot(v.normalized(), cameraUp()), 0.95f);
+    const float planeHeight = metresPerPixel() * 1280;
+    EXPECT_GE(v.magnitude(), planeHeight * 0.1f * 15 * 0.98f);
+    EXPECT_LE(v.magnitude(), planeHeight * 0.12f * 15 * std::sqrt(1.04f) * 1.02f);
+    EXPECT_GT(copy->angularVelocity().magnitude(), 0);
+    EXPECT_TRUE(objectStats().empty()) << "taps are not counted";
+}
+
+// Finger time over the tray decides between a tap (fling) and a scroll (nothing thrown).
+TEST_F(TrayTest, SlidingAlongTheTrayForAFifthOfASecondThrowsNothing) {
+    struct Case {
+        int movedFrames;
+        bool thrown;
+    };
+    for (const Case c : {Case{9, true}, Case{14, false}}) {
+        SCOPED_TRACE(c.movedFrames);
+        startLevelTwo();
+        Vector2 at = entryOnScreen(0);
+        touch(TouchPhase::Began, at);
+        auto copy = tray_->heldCopy();
+        ASSERT_TRUE(copy);
+        for (int i = 0; i < c.movedFrames; ++i) {
+            at.x += 4;
+            touch(TouchPhase::Moved, at);
+            EXPECT_FALSE(copy->gameObject().activeSelf());
+        }
+        touch(TouchPhase::Ended, at);
+        frames(1);
+        EXPECT_EQ(bool(copy), c.thrown);
+        EXPECT_TRUE(tray_->scrollRect->enabled());
+        if (c.thrown) EXPECT_FALSE(copy->isKinematic());
+        EXPECT_TRUE(objectStats().empty());
+        destroyImmediate(env_->gameObjectRef());
+    }
+}
+
+TEST_F(TrayTest, ADragShowsTheItemUnderTheFingerAndThrowsItWithTheLastMovement) {
+    startLevelTwo();
+    const Vector2 start = entryOnScreen(0);
+    touch(TouchPhase::Began, start);
+    auto copy = tray_->heldCopy();
+    ASSERT_TRUE(copy);
+    touch(TouchPhase::Moved, {start.x, 500});
+    EXPECT_TRUE(copy->gameObject().activeSelf()) << "outside the tray";
+    EXPECT_FALSE(tray_->scrollRect->enabled()) << "no scrolling while dragging outside the tray";
+    const Vector2 seen = screenOf(copy->transform().position());
+    EXPECT_NEAR(seen.x, start.x, 0.5f);
+    EXPECT_NEAR(seen.y, 500, 0.5f);
+    EXPECT_NEAR(camera().worldToScreenPoint(copy->transform().position()).z, 5, 1e-3f) << "on the drag plane";
+    EXPECT_TRUE(copy->isKinematic());
+
+    touch(TouchPhase::Moved, start);
+    EXPECT_FALSE(copy->gameObject().activeSelf()) << "hidden again over the tray";
+    EXPECT_TRUE(tray_->scrollRect->enabled());
+
+    touch(TouchPhase::Moved, {start.x, 600});
+    touch(TouchPhase::Moved, {start.x + 30, 640});  // the last movement: (30, 40) pixels
+    touch(TouchPhase::Ended, {start.x + 30, 640});
+    EXPECT_FALSE(copy->isKinematic());
+    EXPECT_FALSE(sounds_->isPlaying()) << "no click for a drag throw";
+    frames(1);
+    const Vector3 expected =
+        (camera_->transform().rotation() * Vector3{30, 40, 0}) * metresPerPixel() * 15;
+    EXPECT_NEAR(Vector3::distance(copy->velocity(), expected), 0, 0.25f) << copy->velocity() << " vs " << expected;
+
+    ASSERT_EQ(objectStats().size(), 1u);
+    EXPECT_EQ(objectStats()[0].level, 2);
+    EXPECT_EQ(objectStats()[0].object_code, "rubber-duck");
+    EXPECT_EQ(objectStats()[0].count, 1);
+    EXPECT_EQ(entry(0)->statIndex, 0);
+}
+
+TEST_F(TrayTest, DragThrowsCountPerEntryInOrderOfTheirFirstThrow) {
+    startLevelTwo();
+    auto dragOut = [&](int index) {
+        const Vector2 at = entryOnScreen(index);
+        touch(TouchPhase::Began, at);
+        touch(TouchPhase::Moved, {at.x, 600});
+        touch(TouchPhase::Moved, {at.x, 700});
+        touch(TouchPhase::Ended, {at.x, 700});
+        seconds(0.5f);  // the content springs back after the scroll view lost the drag
+    };
+    dragOut(1);
+    dragOut(1);
+    dragOut(0);
+    dragOut(1);
+    ASSERT_EQ(objectStats().size(), 2u);
+    EXPECT_EQ(objectStats()[0].object_code, "soda-can");
+    EXPECT_EQ(objectStats()[0].count, 3);
+    EXPECT_EQ(objectStats()[1].object_code, "rubber-duck");
+    EXPECT_EQ(objectStats()[1].count, 1);
+    EXPECT_EQ(entry(1)->statIndex, 0);
+    EXPECT_EQ(entry(0)->statIndex, 1);
+
+    // After a submission replaced the record, an entry's old index is not used: a new line.
+    ShredderApiClient::instance->stats = ApiModels::Stats{};
+    dragOut(0);
+    ASSERT_EQ(objectStats().size(), 1u);
+    EXPECT_EQ(objectStats()[0].object_code, "rubber-duck");
+    EXPECT_EQ(objectStats()[0].count, 1);
+    EXPECT_EQ(entry(0)->statIndex, 0);
+}
+
+TEST_F(TrayTest, TouchesThatBeginWhileADialogIsOpenPickNothing) {
+    auto popupObject = eng().createObject("Popup");
+    popupObject->addComponent<UiImage>()->setEnabled(false);
+    menu_->popup = popupObject->addComponent<Popup>();
+    auto rateBackdrop = rate_->gameObject().addComponent<UiImage>();
+    rateBackdrop->setEnabled(false);
+    startLevelTwo();
+    struct Case {
+        const char* name;
+        bool popup, rating;
+    };
+    for (const Case& c : {Case{"popup", true, false}, Case{"rating", false, true}, Case{"none", false, false}}) {
+        SCOPED_TRACE(c.name);
+        popupObject->getComponent<UiImage>()->setEnabled(c.popup);
+        rateBackdrop->setEnabled(c.rating);
+        const Vector2 at = entryOnScreen(0);
+        touch(TouchPhase::Began, at);
+        EXPECT_EQ(bool(tray_->heldCopy()), !c.popup && !c.rating);
+        touch(TouchPhase::Ended, at);
+    }
+}
+
+TEST_F(TrayTest, TheSoftLockGreysEveryEntryAndItsReleaseUnlocksEveryOne) {
+    startLevelTwo();
+    tray_->ToggleSoftLock(true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entry(i)->getComponentInChildren<MeshRenderer>()->material()->getInt("_Locked"), 1);
+        EXPECT_FALSE(entry(i)->lockImage->activeSelf());
+        EXPECT_FALSE(entry(i)->uiCollider->enabled());
+    }
+    touch(TouchPhase::Began, entryOnScreen(0));
+    EXPECT_FALSE(tray_->heldCopy());
+    touch(TouchPhase::Ended, entryOnScreen(0));
+
+    tray_->ToggleSoftLock(false);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entry(i)->getComponentInChildren<MeshRenderer>()->material()->getInt("_Locked"), 0);
+        EXPECT_FALSE(entry(i)->lockImage->activeSelf());
+    }
+    touch(TouchPhase::Began, entryOnScreen(2));
+    EXPECT_TRUE(tray_->heldCopy()) << "also the entry above the player's level";
+    touch(TouchPhase::Ended, entryOnScreen(2));
+}
+
+TEST_F(TrayTest, SlidesStartFromTheirStartValue) {
+    startLevelTwo();
+    auto& rect = *tray_->scrollRectTransform;
+    tray_->Hide();
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, 0);
+    seconds(0.25f);
+    EXPECT_NEAR(rect.anchoredPosition.y, -320, 12);
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, -640);
+    tray_->Show();
+    tray_->Show();  // a second slide does not cancel the first; both end shown
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, -640);
+    seconds(0.6f);
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, 0);
+    tray_->Show();
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, -640) << "a shown tray jumps out and slides in again";
+}
+
+}  // namespace
