@@ -1,40 +1,100 @@
 #pragma once
-// The main menu: what the shredder game reads of it (the items shown in the menu and during
-// play, the tutorial, the level being played, the level buttons, the rating dialog) and the
-// unlock offer.
+// The main menu and level launcher of "Main". Each load of the scene runs its entry steps: the
+// wake-up counts the load under the day's key, fixes 60 frames per second and reads the
+// language; the enable step lays out the level buttons and opens the tutorial level on a first
+// run; the start step records the store and debug switches, applies the kill switches (the
+// 100th load of a day blocks this version for good), wires the language list and asks the
+// remote settings whether this version is locked. Level selection, buying levels and leaving a
+// level live on the same component (menu_levels.cpp).
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 
+#include <string>
 #include <vector>
+
+namespace engine {
+class Dropdown;
+class Engine;
+}  // namespace engine
 
 namespace ShredderGame {
 
+class Environment;
 class LevelButton;
+class Popup;
 class RateUs;
 class Tutorial;
 
 class Menu : public engine::Component {
 public:
+    // The live menu; every other part of the game reaches the menu through it.
     static inline engine::Ref<Menu> instance;
 
+    std::string storeSource;
+    bool isDebug = false;
+    engine::Ref<engine::Dropdown> dropDown;
+    engine::Ref<engine::SceneObject> settings;
+    engine::Ref<Popup> popup;
+    engine::Ref<RateUs> rateUs;
+    engine::Ref<Tutorial> tutorial;
     std::vector<engine::Ref<engine::SceneObject>> menuItems;
     std::vector<engine::Ref<engine::SceneObject>> gameItems;
-    engine::Ref<Tutorial> tutorial;
+    engine::Ref<Environment> tutorialEnv;
+    // Entry k serves the levels 4k to 4k+3.
+    std::vector<engine::Ref<Environment>> environments;
+    // One per level, in level order (position i holds level i).
     std::vector<engine::Ref<LevelButton>> levelButtons;
-    engine::Ref<RateUs> rateUs;
+    // True while the English/Arabic toggle stands on English.
+    bool languageEn = true;
     // The level being played; -1 during the tutorial.
     int currentLevel = 0;
 
-    Menu() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
-    void awake() override { instance = self<Menu>(); }
+    Menu();
+    void awake() override;
+    void onEnable() override;
+    void start() override;
 
-    // Offers the unlock of the next level (the popup dialog).
+    // True while the popup dialog or the rating dialog is open.
+    bool popupOpen() const;
+
+    void trackNumberOfAppOpensPerDay();
+    void setStoreUsingAndVariables();
+    void checkIfEnabledForDebug();
+    // The remote-settings completion handler; it acts on the values held now, whatever its
+    // arguments say.
+    void RemoteSettingsUpdateCompleted(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);
+
+    void ToggleSettings();
+    void ToggleSettingsClose();
+    void ToggleChangeLange();
+
+    // Level selection and unlocking (menu_levels.cpp). -1 as a level index means the level of
+    // the control just pressed.
+    void SetupLevelButtons();
+    void LoadTutorial();
+    void LoadShredder(int levelIndex);
+    void ActivateLevel(int levelIndex);
     void NotifyUnlock();
-    int unlockOffers() const { return unlockOffers_; }
+    void DestroyEnvironment();
+    void CycleCamera();
+    void ToggleDropDown();
+
+    // "open_count_" + local date "yyyy/MM/dd" + "_" + version.
+    static std::string openCountKey(engine::Engine& engine);
+    // "block_forever_" + version.
+    static std::string blockKey(engine::Engine& engine);
+    // "store" + "_version_is_locked_" + version.
+    static std::string remoteLockKey(engine::Engine& engine);
+    static constexpr int kLoadsPerDayLimit = 100;
 
 private:
-    int unlockOffers_ = 0;
+    // The remote lock for whichever menu subscribed: sends the game to "CrashScene" while the
+    // remote value for this store and version is true.
+    static void applyRemoteLock(engine::Engine& engine);
+    void startLevel(LevelButton& button, const engine::Ref<Environment>& environmentTemplate);
+    void buyLevel(int levelIndex, int price);
+    LevelButton* pressedLevelButton(bool searchAncestors) const;
 };
 
 }  // namespace ShredderGame

@@ -1,0 +1,196 @@
+// Level selection and unlocking: the level buttons' states, starting a level or the tutorial,
+// buying the next level from the menu or from the offer during play, and leaving a level.
+#include "menu/menu.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/preference_store.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/event_system.h"
+#include "foundation/app_data.h"
+#include "localization/localization_manager.h"
+#include "menu/level_button.h"
+#include "menu/popup.h"
+#include "shredder/camera_angles.h"
+#include "shredder/environment.h"
+#include "shredder/shredder.h"
+#include "shredder/touch_ui.h"
+
+namespace ShredderGame {
+
+namespace {
+
+constexpr const char* kPopupShownKey = "PopupShown";
+
+std::string lookUp(const std::string& key) {
+    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
+}
+
+bool arabic() { return LocalizationManager::LanguageName == "Arabic"; }
+
+void setPopupShown(engine::Engine& engine, int value) {
+    if (auto* prefs = engine.service<engine::PreferenceStore>()) prefs->setInt(kPopupShownKey, value);
+}
+
+void setActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
+    for (const auto& object : objects)
+        if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void Menu::SetupLevelButtons() {
+    for (const auto& button : levelButtons) {
+        if (!button) continue;
+        const int unlocked = AppData::UnlockedLevelIndex();
+        if (button->levelIndex <= unlocked) {
+            button->Activate();
+            continue;
+        }
+        button->Lock();
+        if (int64_t(button->levelIndex) == int64_t(unlocked) + 1) {
+            button->Upcoming();
+            if (AppData::Coins() >= button->coinsRequired) button->Unlock();
+        }
+    }
+}
+
+LevelButton* Menu::pressedLevelButton(bool searchAncestors) const {
+    auto* events = engine::EventSystem::current(engine());
+    auto selected = events ? events->currentSelectedGameObject() : engine::Ref<engine::SceneObject>();
+    if (!selected) return nullptr;
+    auto button = searchAncestors ? selected->getComponentInParent<LevelButton>() : selected->getComponent<LevelButton>();
+    return button.get();
+}
+
+void Menu::LoadShredder(int levelIndex) {
+    LevelButton* button = nullptr;
+    if (levelIndex == -1) {
+        button = pressedLevelButton(false);
+        if (!button) return engine::log::error("Menu.LoadShredder: the control just pressed is no level button");
+    } else if (levelIndex >= 0 && size_t(levelIndex) < levelButtons.size() && levelButtons[size_t(levelIndex)]) {
+        button = levelButtons[size_t(levelIndex)].get();
+    } else {
+        return engine::log::error(engine::format("Menu.LoadShredder: no level button {0}", levelIndex));
+    }
+    const size_t group = size_t(button->levelIndex / 4);
+    // The environment is looked up after the menu has been switched to play.
+    setActive(menuItems, false);
+    setActive(gameItems, true);
+    if (button->levelIndex < 0 || group >= environments.size() || !environments[group])
+        return engine::log::error(engine::format("Menu.LoadShredder: no environment for level {0}", button->levelIndex));
+    startLevel(*button, environments[group]);
+}
+
+void Menu::LoadTutorial() {
+    if (levelButtons.size() < 4 || !levelButtons[3])
+        return engine::log::error("Menu.LoadTutorial: the tutorial needs the fourth level button");
+    setActive(menuItems, false);
+    setActive(gameItems, true);
+    if (!tutorialEnv) return engine::log::error("Menu.LoadTutorial: no tutorial environment");
+    startLevel(*levelButtons[3], tutorialEnv);
+}
+
+void Menu::startLevel(LevelButton& button, const engine::Ref<Environment>& environmentTemplate) {
+    const engine::Transform& placement = environmentTemplate->transform();
+    auto copy = engine().instantiate(environmentTemplate->gameObjectRef(), placement.position(), placement.rotation());
+    if (auto machine = copy ? copy->getComponentInChildren<Shredder>() : engine::Ref<Shredder>()) {
+        machine->revolutionsPerMinute = button.revolutionsPerMinute;
+        if (machine->body)
+            if (auto material = machine->body->material()) material->setInt("_ShredderColor", button.levelIndex);
+        if (machine->drumMaterial) machine->drumMaterial->setInt("_ShredderColor", button.levelIndex);
+    }
+    if (TouchUI::instance) TouchUI::instance->Init(button.levelIndex);
+    currentLevel = button.levelIndex;
+}
+
+void Menu::ActivateLevel(int levelIndex) {
+    LevelButton* button = nullptr;
+    if (levelIndex == -1) button = pressedLevelButton(true);
+    else if (levelIndex >= 0 && size_t(levelIndex) < levelButtons.size()) button = levelButtons[size_t(levelIndex)].get();
+    if (!button) return engine::log::error(engine::format("Menu.ActivateLevel: no level button {0}", levelIndex));
+    if (!popup) return engine::log::error("Menu.ActivateLevel: no popup");
+
+    const std::string price = std::to_string(button->coinsRequired);
+    std::string message;
+    if (arabic()) {
+        message = LocalizationManager::ConvertNumber(price) + lookUp(" for ") + lookUp("Unlock");
+    } else {
+        message = lookUp("Would you like to upgrade to level ") + std::to_string(button->levelIndex + 1) +
+                  lookUp(" for ") + price + "?";
+    }
+    const int level = button->levelIndex;
+    const int cost = button->coinsRequired;
+    auto menu = self<Menu>();
+    auto dialog = popup;
+    popup->ShowPopup(
+        "Upgrade Level", message, "Sure!", "Not now",
+        [menu, level, cost] {
+            if (!menu) return;
+            menu->buyLevel(level, cost);
+            menu->LoadShredder(level);
+        },
+        [dialog] {
+            if (dialog) dialog->ClosePopup();
+        },
+        nullptr);
+}
+
+void Menu::NotifyUnlock() {
+    const int next = AppData::UnlockedLevelIndex() + 1;
+    if (next < 0 || size_t(next) >= levelButtons.size() || !levelButtons[size_t(next)])
+        return engine::log::error(engine::format("Menu.NotifyUnlock: no level button {0}", next));
+    const int price = levelButtons[size_t(next)]->coinsRequired;
+    setPopupShown(engine(), 1);
+    if (!popup) return engine::log::error("Menu.NotifyUnlock: no popup");
+
+    const std::string key = "Congratulations! You've unlocked the next level! Would you like to move to level ";
+    std::string message;
+    if (arabic()) {
+        message = LocalizationManager::ConvertNumber(std::to_string(price)) + " " + lookUp(key);
+    } else {
+        message = lookUp(key) + std::to_string(next + 1) + lookUp(" for ") + std::to_string(price) + "?";
+    }
+    auto menu = self<Menu>();
+    auto dialog = popup;
+    popup->ShowPopup(
+        "Level Unlocked", message, "Go!", "Not now",
+        [menu, next, price] {
+            if (!menu) return;
+            menu->buyLevel(next, price);
+            menu->DestroyEnvironment();
+            menu->LoadShredder(next);
+        },
+        [dialog] {
+            if (dialog) dialog->ClosePopup();
+        },
+        nullptr);
+}
+
+// The confirm steps both ways of buying share, up to the level start.
+void Menu::buyLevel(int levelIndex, int price) {
+    AppData::SetCoins(AppData::Coins() - price);
+    AppData::SetUnlockedLevelIndex(levelIndex);
+    setPopupShown(engine(), 0);
+    SetupLevelButtons();
+    if (popup) popup->ClosePopup();
+}
+
+void Menu::DestroyEnvironment() {
+    if (Environment::instance) Environment::instance->DestroyEnvironment();
+    SetupLevelButtons();
+}
+
+void Menu::CycleCamera() {
+    if (Environment::instance && Environment::instance->cameraAngles) Environment::instance->cameraAngles->CycleCamera();
+}
+
+void Menu::ToggleDropDown() {
+    auto* events = engine::EventSystem::current(engine());
+    auto selected = events ? events->currentSelectedGameObject() : engine::Ref<engine::SceneObject>();
+    if (!selected) return;
+    if (auto animator = selected->getComponentInParent<engine::Animator>()) animator->SetTrigger("Toggle");
+}
+
+}  // namespace ShredderGame

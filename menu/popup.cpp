@@ -1,0 +1,63 @@
+#include "menu/popup.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/horizontal_layout_group.h"
+
+namespace ShredderGame {
+
+namespace {
+
+void showText(const engine::Ref<LocalizedText>& label, const std::string& key) {
+    if (!label) return;
+    label->key = key;
+    label->LocalizeText();
+}
+
+void rewire(const engine::Ref<engine::Button>& button, const Popup::Action& action) {
+    if (!button) return;
+    button->onClick.removeAllListeners();
+    if (action) button->onClick.addListener(action);
+}
+
+}  // namespace
+
+void Popup::ShowPopup(const std::string& title, const std::string& message, const std::string& okButtonLabel,
+                      const std::optional<std::string>& cancelButtonLabel, Action okCallback, Action cancelCallback,
+                      Action watchAdCallback) {
+    showText(titleText, title);
+    showText(messageText, message);
+    showText(okText, okButtonLabel);
+    showText(cancelText, cancelButtonLabel.value_or(std::string()));
+
+    rewire(okButton, okCallback);
+    rewire(cancelButton, cancelCallback);
+
+    const bool withCancel = !cancelButtonLabel || !cancelButtonLabel->empty();
+    if (cancelButton) cancelButton->gameObject().setActive(withCancel);
+    if (auto row = gameObject().getComponentInChildren<engine::HorizontalLayoutGroup>(true)) {
+        row->padding.left = row->padding.right = withCancel ? kPaddingWithCancel : kPaddingWithoutCancel;
+    }
+
+    if (adButton) {
+        adButton->gameObject().setActive(bool(watchAdCallback));
+        if (watchAdCallback) rewire(adButton, watchAdCallback);
+    }
+
+    if (animator) animator->SetTrigger("Open");
+}
+
+void Popup::ClosePopup() {
+    if (animator) animator->SetTrigger("Close");
+}
+
+engine::UiImage* Popup::image() const {
+    if (!_image) _image = getComponent<engine::UiImage>();
+    return _image.get();
+}
+
+bool Popup::open() const {
+    const engine::UiImage* backdrop = image();
+    return backdrop && backdrop->enabled();
+}
+
+}  // namespace ShredderGame
