@@ -1,6 +1,9 @@
 #include "shredder/tutorial.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "shredder/touch_ui.h"
 
 namespace ShredderGame {
@@ -8,6 +11,12 @@ namespace ShredderGame {
 namespace {
 constexpr const char* kPressClip = "Press";
 constexpr const char* kPressedParameter = "Pressed";
+
+// In a screen-overlay canvas world units are screen pixels.
+bool onOverlay(const engine::Transform& t) {
+    auto canvas = t.getComponentInParent<engine::Canvas>();
+    return canvas && canvas->rootCanvas().renderMode == engine::RenderMode::ScreenSpaceOverlay;
+}
 }  // namespace
 
 void Tutorial::awake() {
@@ -36,7 +45,7 @@ void Tutorial::DragObject() {
     if (tapText) tapText->setActive(false);
     engine::Transform* parent = entries();
     if (parent && objectIndex >= 0 && objectIndex < parent->childCount()) {
-        moveHandTo(parent->getChild(objectIndex).position());
+        moveHandTo(parent->getChild(objectIndex));
     } else {
         engine::log::warning(engine::format("Tutorial: the tray has no entry {0} to point at", objectIndex));
     }
@@ -52,7 +61,7 @@ void Tutorial::TapShredder() {
     if (tapText) tapText->setActive(true);
     if (TouchUI::instance) TouchUI::instance->ToggleSoftLock(true);
     killDrag = true;
-    if (camButton) moveHandTo(camButton->transform().position());
+    if (camButton) moveHandTo(camButton->transform());
     Press([this] { Release([this] { TapShredder(); }); });
 }
 
@@ -69,7 +78,15 @@ engine::Sequence Tutorial::holdPressed(bool pressed, float seconds, std::functio
     if (then) then();
 }
 
-void Tutorial::moveHandTo(const engine::Vector3& position) { transform().setPosition(position); }
+void Tutorial::moveHandTo(const engine::Transform& target) {
+    engine::Vector3 position = target.position();
+    if (onOverlay(transform())) {
+        auto* camera = engine::Camera::main(engine());
+        if (!onOverlay(target) && camera) position = camera->worldToScreenPoint(position);
+        position.z = 0;
+    }
+    transform().setPosition(position);
+}
 
 engine::Transform* Tutorial::entries() const {
     if (objectParent) return objectParent.get();

@@ -3,6 +3,9 @@
 // again and again, then a tap on the camera button with a "tap" caption; meanwhile the camera
 // and back buttons are gated. Others move it on: the environment starts the drag
 // demonstration, the first breaks of items advance it, the camera cycler ends it.
+//
+// The hand may sit in a screen-overlay canvas, so that it draws above the tray's 3D models:
+// it is then placed where its target shows on the screen.
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
@@ -47,7 +50,7 @@ private:
     void Press(std::function<void()> then);
     void Release(std::function<void()> then);
     engine::Sequence holdPressed(bool pressed, float seconds, std::function<void()> then);
-    void moveHandTo(const engine::Vector3& position);
+    void moveHandTo(const engine::Transform& target);
     engine::Transform* entries() const;
 
     float pressLength = 0;

@@ -145,12 +145,19 @@ protected:
         return env;
     }
 
-    // The tutorial hand from its template, with a camera button at the upper right and a back
-    // button at the upper left of the canvas, as the menu's tutorial.
+    // The tutorial hand from its template in a screen-overlay canvas of its own, with a camera
+    // button at the upper right and a back button at the upper left of the play canvas, as the
+    // menu's tutorial.
     Ref<ShredderGame::Tutorial> addTutorial() {
+        auto overlay = eng().createObject("Overlay Canvas");
+        overlay->addComponent<RectTransform>();
+        overlay->addComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
+        auto scaler = overlay->addComponent<CanvasScaler>();
+        scaler->referenceResolution = {1080, 1920};
+        scaler->matchWidthOrHeight = 0.5f;
         auto hand = eng().templates().load("UI/TutorialHand");
         EXPECT_TRUE(hand);
-        auto copy = eng().instantiate(hand->self(), &canvas_->transform());
+        auto copy = eng().instantiate(hand->self(), &overlay->transform());
         auto tutorial = copy->getComponent<ShredderGame::Tutorial>();
         tutorial->camButton = addButton("Camera Button", {430, 780});
         tutorial->backButton = addButton("Back Button", {-430, 780});

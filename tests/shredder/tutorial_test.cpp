@@ -19,8 +19,12 @@ protected:
         ASSERT_TRUE(caption_);
     }
     bool pressed() { return tutorial_->animator->getBool("Pressed"); }
+    // The hand lives in an overlay canvas: its world units are screen pixels.
     Vector3 hand() { return tutorial_->transform().position(); }
-    float distanceTo(const Transform& target) { return Vector3::distance(hand(), target.position()); }
+    float distanceTo(const Transform& target) {
+        const Vector2 h{hand().x, hand().y};
+        return Vector2::distance(h, screenOf(target.position()));
+    }
     // Steps to `t` seconds after the demonstration started.
     void until(float t) {
         while (float(eng().time().time() - started_) < t - 1e-4f) frames(1);
@@ -42,7 +46,7 @@ TEST_F(TutorialTest, TheDragDemonstrationPressesAndReleasesOnTheEntryInTurn) {
     startDrag();
     EXPECT_EQ(tutorial_->state, Tutorial::State::Drag);
     EXPECT_FALSE(caption_->activeSelf());
-    EXPECT_LT(distanceTo(entry(1)->transform()), 1e-4f);
+    EXPECT_LT(distanceTo(entry(1)->transform()), 0.5f);
     struct Sample {
         float t;
         bool pressed;
@@ -57,9 +61,9 @@ TEST_F(TutorialTest, TheDragDemonstrationPressesAndReleasesOnTheEntryInTurn) {
     until(2.5f);
     tutorial_->objectIndex = 2;
     until(3.55f);
-    EXPECT_LT(distanceTo(entry(1)->transform()), 1e-4f);
+    EXPECT_LT(distanceTo(entry(1)->transform()), 0.5f);
     until(3.65f);
-    EXPECT_LT(distanceTo(entry(2)->transform()), 1e-4f);
+    EXPECT_LT(distanceTo(entry(2)->transform()), 0.5f);
 }
 
 TEST_F(TutorialTest, TheTapDemonstrationLetsTheDragLoopFinishItsCycleAndLocksTheTray) {
@@ -68,7 +72,7 @@ TEST_F(TutorialTest, TheTapDemonstrationLetsTheDragLoopFinishItsCycleAndLocksThe
     tutorial_->TapShredder();
     EXPECT_EQ(tutorial_->state, Tutorial::State::Tap);
     EXPECT_TRUE(caption_->activeSelf());
-    EXPECT_LT(distanceTo(tutorial_->camButton->transform()), 1e-4f);
+    EXPECT_LT(distanceTo(tutorial_->camButton->transform()), 0.5f);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(entry(i)->uiCollider->enabled());
         EXPECT_EQ(entry(i)->getComponentInChildren<MeshRenderer>()->material()->getInt("_Locked"), 1);
@@ -86,7 +90,7 @@ TEST_F(TutorialTest, TheTapDemonstrationLetsTheDragLoopFinishItsCycleAndLocksThe
     until(1.45f);
     EXPECT_TRUE(pressed()) << "the tap loop's second press from 1.4 s";
     until(5);
-    EXPECT_LT(distanceTo(tutorial_->camButton->transform()), 1e-4f);
+    EXPECT_LT(distanceTo(tutorial_->camButton->transform()), 0.5f);
     EXPECT_EQ(tutorial_->state, Tutorial::State::Tap);
 }
 
