@@ -8,6 +8,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/register_render_types.h"
+#include "engine/ui/register_ui_types.h"
+#include "localization/register_localization_types.h"
 #include "foundation/app_data.h"
 #include "foundation/register_foundation_types.h"
 #include "foundation/velmora_aes.h"
@@ -37,6 +39,8 @@ void BM_ShredderItemsInPlay(benchmark::State& state) {
     registerPhysicsTypes(registry);
     registerRenderTypes(registry);
     registerAudioTypes(registry);
+    registerUiTypes(registry);
+    registerLocalizationTypes(registry);
     ShredderGame::registerFoundationTypes(registry);
     ShredderGame::registerShredderTypes(registry);
     ShredderGame::registerMenuTypes(registry);

@@ -14,6 +14,8 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/register_render_types.h"
+#include "engine/ui/register_ui_types.h"
+#include "localization/register_localization_types.h"
 #include "backend/register_backend_types.h"
 #include "foundation/app_data.h"
 #include "foundation/register_foundation_types.h"
@@ -45,6 +47,8 @@ protected:
         registerPhysicsTypes(registry);
         registerRenderTypes(registry);
         registerAudioTypes(registry);
+        registerUiTypes(registry);
+        registerLocalizationTypes(registry);
         ShredderGame::registerFoundationTypes(registry);
         ShredderGame::registerShredderTypes(registry);
         ShredderGame::registerMenuTypes(registry);

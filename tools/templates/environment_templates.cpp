@@ -61,7 +61,8 @@ void writeEnvironmentTemplates(const std::filesystem::path& recipe, const std::f
             const std::string code = items[i];
             Json entry = readJson(contentDir / "TrayItems" / (code + ".json"));
             int level = minLevel + int(i) * span / int(items.size());
-            entry["components"][0]["fields"]["level"] = level;
+            for (auto& c : entry["components"])
+                if (c["type"] == "BreakableUI") c["fields"]["level"] = level;
             std::string path = "Environments/" + name + "/Tray/" + code;
             writeJson(entry, contentDir / (path + ".json"));
             breakables.push_back(templateRef(path));

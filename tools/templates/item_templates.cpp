@@ -65,29 +65,25 @@ Json itemTemplate(const Json& item) {
     return root;
 }
 
-// A tray entry: the intact model shown in the tray, its lock marker and the pick collider on
-// the "BreakableUI" layer.
-Json trayEntry(const Json& item, const std::string& code) {
+// A tray entry: the tray's entry template (UI/TrayEntry) with this item's model, rotated for its
+// icon and scaled to the entry, and the item to throw.
+Json trayEntry(const Json& base, const Json& item, const std::string& code) {
     const Json& icon = item["icon"];
-    float scale = icon.value("trayScale", 1.0f);
-    Json model = object("Model", Json::array({component("MeshFilter", {{"mesh", item["mesh"]}}),
-                                               component("MeshRenderer", {{"materials", Json::array({kItemMaterial})}})}));
-    model["transform"] = transform(nullptr, icon["rotation"], Json::array({scale, scale, scale}));
-    Json lock = object("Lock", Json::array({component("MeshFilter", {{"mesh", "builtin:cube"}}),
-                                             component("MeshRenderer", {{"materials", Json::array({"Materials/Lock.json"})}})}));
-    lock["id"] = "lock";
-    lock["active"] = false;
-    lock["transform"] = transform(Json::array({0.32, 0.32, -0.4}), nullptr, Json::array({0.22, 0.26, 0.08}));
-    Json pick = object("Pick", Json::array({component("BoxCollider", {{"size", Json::array({1.1, 1.1, 1.1})}})}));
-    pick["id"] = "pick";
-    pick["layer"] = "BreakableUI";
-    Json root = object(item["name"],
-                       Json::array({component("BreakableUI", {{"level", 0},
-                                                              {"itemTemplate", templateRef("Items/" + code)},
-                                                              {"lockImage", refTo("lock")},
-                                                              {"uiCollider", refTo("pick")}})}),
-                       Json::array({model, lock, pick}));
-    return root;
+    const float scale = 110.0f * icon.value("trayScale", 1.0f);
+    Json entry = base;
+    entry["name"] = item["name"];
+    for (auto& c : entry["components"])
+        if (c["type"] == "BreakableUI") c["fields"]["itemTemplate"] = templateRef("Items/" + code);
+    for (auto& child : entry["children"]) {
+        if (child["name"] != "Model") continue;
+        for (auto& c : child["components"]) {
+            if (c["type"] == "MeshFilter") c["fields"]["mesh"] = item["mesh"];
+            if (c["type"] == "MeshRenderer") c["fields"]["materials"] = Json::array({kItemMaterial});
+        }
+        child["transform"]["rotation"] = icon["rotation"];
+        child["transform"]["scale"] = Json::array({scale, scale, scale});
+    }
+    return entry;
 }
 
 }  // namespace
@@ -95,11 +91,12 @@ Json trayEntry(const Json& item, const std::string& code) {
 std::vector<std::string> writeItemTemplates(const std::filesystem::path& contentDir) {
     std::vector<std::string> codes;
     Json index = readJson(contentDir / "items" / "index.json");
+    Json entryBase = readJson(contentDir / "UI" / "TrayEntry.json");
     for (const auto& entry : index["items"]) {
         const std::string code = entry["code"];
         Json item = readJson(contentDir / entry["description"].get<std::string>());
         writeJson(itemTemplate(item), contentDir / "Items" / (code + ".json"));
-        writeJson(trayEntry(item, code), contentDir / "TrayItems" / (code + ".json"));
+        writeJson(trayEntry(entryBase, item, code), contentDir / "TrayItems" / (code + ".json"));
         codes.push_back(code);
     }
     return codes;
