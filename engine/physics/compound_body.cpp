@@ -8,16 +8,27 @@
 #include <cmath>
 
 namespace engine::detail {
+namespace {
+
+// Each update re-inserts the child in the compound's tree: skip those that change nothing (the
+// centre-of-mass frame is computed from the children's places on the object).
+void setChildTransform(btCompoundShape& compound, int index, const btTransform& placed) {
+    if (!(compound.getChildTransform(index) == placed)) compound.updateChildTransform(index, placed, false);
+}
+
+}  // namespace
 
 void WorldImpl::attachChild(ColliderState& state, BodyState& body) {
     if (body.realChildren == 0 && body.children.size() == 1 && body.children[0] == nullptr) {
         body.compound->removeChildShapeByIndex(0);
         body.children.clear();
+        body.childIds.clear();
     }
     body.compound->addChildShape(body.comInverse * state.local, state.shape.get());
     state.childIndex = int(body.children.size());
     state.attachment = Attachment::CompoundChild;
     body.children.push_back(&state);
+    body.childIds.push_back(state.pairId);
     ++body.realChildren;
     body.childrenChanged = true;
     markDirty(body);
@@ -31,13 +42,16 @@ void WorldImpl::detachChild(ColliderState& state) {
     const int last = int(body.children.size()) - 1;
     if (index != last) {
         body.children[size_t(index)] = body.children[size_t(last)];
+        body.childIds[size_t(index)] = body.childIds[size_t(last)];
         body.children[size_t(index)]->childIndex = index;
     }
     body.children.pop_back();
+    body.childIds.pop_back();
     --body.realChildren;
     if (body.realChildren == 0) {
         body.compound->addChildShape(btTransform::getIdentity(), body.placeholder.get());
         body.children.push_back(nullptr);
+        body.childIds.push_back(0);
     }
     body.childrenChanged = true;
     markDirty(body);
@@ -119,7 +133,7 @@ void WorldImpl::updateMassProperties(BodyState& body) {
         for (int i = 0; i < count; ++i) {
             const float share = totalVolume > 0 ? body.children[size_t(i)]->volume / totalVolume : 1.0f / float(count);
             masses[i] = mass * share;
-            compound.updateChildTransform(i, body.children[size_t(i)]->local, false);
+            setChildTransform(compound, i, body.children[size_t(i)]->local);
         }
         compound.calculatePrincipalAxisTransform(&masses[0], com, inertia);
     } else if (!body.kinematic) {
@@ -159,15 +173,18 @@ void WorldImpl::rebuildBody(BodyState& body) {
     const bool structural = body.childrenChanged;
     if (body.massChanged || body.childrenChanged) updateMassProperties(body);
     const bool hasShapes = body.realChildren > 0;
-    if (hasShapes != body.hadShapes) {
-        // The pair filter ignores bodies without shapes: re-add so overlaps are found again.
-        world->removeRigidBody(body.body.get());
+    if (!body.inWorld || hasShapes != body.hadShapes) {
+        // Added with its bounds. The pair filter ignores bodies without shapes: re-adding one
+        // that gained shapes finds its overlaps again.
+        if (body.inWorld) world->removeRigidBody(body.body.get());
         addToWorld(*body.body);
+        body.inWorld = true;
         body.hadShapes = hasShapes;
-    } else if (structural) {
-        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(), dispatcher.get());
+    } else {
+        if (structural)
+            broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(), dispatcher.get());
+        world->updateSingleAabb(body.body.get());
     }
-    world->updateSingleAabb(body.body.get());
     if (!body.kinematic) body.body->activate(true);
     body.childrenChanged = false;
     body.massChanged = false;

@@ -1,14 +1,23 @@
 #include "engine/physics/contact_events.h"
 
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/physics/world_impl.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <typeinfo>
 
 namespace engine::detail {
 namespace {
 
 uint64_t pairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
+
 
 uint32_t bodyIdOf(const ColliderState& state) { return state.body ? state.body->id : 0; }
 
@@ -29,6 +38,25 @@ void fillSide(ContactEvent::Side& side, const ColliderState& self, const Collide
     side.colliderObject = objectOf(self.component);
     if (self.body) side.bodyObject = objectOf(self.body->component);
     describeOther(side.collision, self, other);
+}
+
+// Only components outside the physics module (and transforms) can act on an event: with none
+// on the receiving objects, the event need not be built.
+bool listens(const SceneObject* object) {
+    if (!object) return false;
+    for (const auto& c : object->components()) {
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(Transform) || type == typeid(Rigidbody) || type == typeid(BoxCollider) ||
+            type == typeid(SphereCollider) || type == typeid(CapsuleCollider) || type == typeid(MeshCollider))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool heard(const ColliderState& state) {
+    if (listens(state.component->object())) return true;
+    return state.body && listens(state.body->component->object());
 }
 
 template <class Fn>
@@ -67,92 +95,147 @@ void sendTo(const Ref<SceneObject>& object, ContactEvent::Kind kind, const Colli
 
 }  // namespace
 
-ContactTracker::Pair& ContactTracker::touch(ColliderState& a, ColliderState& b, uint64_t step) {
-    auto [it, inserted] = pairs_.try_emplace(pairKey(a.pairId, b.pairId));
-    Pair& pair = it->second;
-    if (inserted) {
-        pair.a = Ref<Collider>(a.component);
-        pair.b = Ref<Collider>(b.component);
-        pair.idA = a.pairId;
-        pair.idB = b.pairId;
-        pair.bodyA = bodyIdOf(a);
-        pair.bodyB = bodyIdOf(b);
-        pair.trigger = a.trigger || b.trigger;
-    }
-    if (pair.lastSeen != step) {
-        pair.lastSeen = step;
-        pair.penetrating = false;
-        pair.samples.clear();
-    }
-    return pair;
+namespace {
+
+// Bullet's manifold callbacks are process-wide: installed while any world exists, and each
+// manifold is routed to the world its objects belong to.
+int worldsAlive = 0;
+
+ContactTracker* trackerOf(const btPersistentManifold& manifold) {
+    const CollisionRecord* record = WorldImpl::recordOf(manifold.getBody0());
+    if (!record || !WorldImpl::recordOf(manifold.getBody1())) return nullptr;
+    WorldImpl* world = record->body ? record->body->world : record->collider->world;
+    return &world->contacts;
 }
 
-void ContactTracker::update(WorldImpl& world, uint64_t step) {
-    btCollisionDispatcher& dispatcher = *world.dispatcher;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        const int count = manifold->getNumContacts();
-        if (count == 0) continue;
-        const CollisionRecord* record0 = WorldImpl::recordOf(manifold->getBody0());
-        const CollisionRecord* record1 = WorldImpl::recordOf(manifold->getBody1());
-        if (!record0 || !record1) continue;
-        // Points of one manifold nearly always share their child pair: look the pair up once.
-        ColliderState* last0 = nullptr;
-        ColliderState* last1 = nullptr;
-        Pair* pair = nullptr;
-        bool swapped = false;
-        for (int j = 0; j < count; ++j) {
-            const btManifoldPoint& point = manifold->getContactPoint(j);
-            ColliderState* c0 = WorldImpl::colliderAt(*record0, point.m_index0);
-            ColliderState* c1 = WorldImpl::colliderAt(*record1, point.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (c0 != last0 || c1 != last1) {
-                last0 = c0;
-                last1 = c1;
-                swapped = c1->pairId < c0->pairId;
-                pair = swapped ? &touch(*c1, *c0, step) : &touch(*c0, *c1, step);
-            }
-            const float distance = point.getDistance();
-            if (distance <= 0) pair->penetrating = true;
-            if (pair->touching) continue;
-            Sample sample;
-            sample.distance = distance;
-            if (!swapped) {
-                sample.onA = point.getPositionWorldOnA();
-                sample.onB = point.getPositionWorldOnB();
-                sample.normal = point.m_normalWorldOnB;
-            } else {
-                sample.onA = point.getPositionWorldOnB();
-                sample.onB = point.getPositionWorldOnA();
-                sample.normal = -point.m_normalWorldOnB;
-            }
-            pair->samples.push_back(sample);
-        }
-    }
+void onManifoldStarted(btPersistentManifold* const& manifold) {
+    if (ContactTracker* tracker = trackerOf(*manifold)) tracker->manifoldStarted(*manifold);
+}
 
+void onManifoldEnded(btPersistentManifold* const& manifold) {
+    if (ContactTracker* tracker = trackerOf(*manifold)) tracker->manifoldEnded(*manifold);
+}
+
+}  // namespace
+
+ContactTracker::ContactTracker() {
+    if (worldsAlive++ == 0) {
+        gContactStartedCallback = onManifoldStarted;
+        gContactEndedCallback = onManifoldEnded;
+    }
+}
+
+ContactTracker::~ContactTracker() {
+    if (--worldsAlive == 0) {
+        gContactStartedCallback = nullptr;
+        gContactEndedCallback = nullptr;
+    }
+}
+
+void ContactTracker::manifoldStarted(const btPersistentManifold& manifold) {
+    const CollisionRecord& record0 = *WorldImpl::recordOf(manifold.getBody0());
+    const CollisionRecord& record1 = *WorldImpl::recordOf(manifold.getBody1());
+    // A manifold belongs to one child pair (compounds keep one per child): its first point
+    // names the pair.
+    const btManifoldPoint& first = manifold.getContactPoint(0);
+    uint32_t id0 = WorldImpl::pairIdAt(record0, first.m_index0);
+    uint32_t id1 = WorldImpl::pairIdAt(record1, first.m_index1);
+    if (id0 == 0 || id1 == 0 || id0 == id1) return;
+    const bool swapped = id1 < id0;
+    if (swapped) std::swap(id0, id1);
+    const uint64_t key = pairKey(id0, id1);
+    Pair& pair = pairs_[key];
+    if (pair.idA == 0) {
+        ColliderState* c0 = WorldImpl::colliderAt(record0, first.m_index0);
+        ColliderState* c1 = WorldImpl::colliderAt(record1, first.m_index1);
+        if (swapped) std::swap(c0, c1);
+        pair.a = Ref<Collider>(c0->component);
+        pair.b = Ref<Collider>(c1->component);
+        pair.idA = id0;
+        pair.idB = id1;
+        pair.bodyA = bodyIdOf(*c0);
+        pair.bodyB = bodyIdOf(*c1);
+        pair.trigger = c0->trigger || c1->trigger;
+    }
+    pair.manifolds.push_back(&manifold);
+    manifoldPairs_[&manifold] = key;
+    if (!pair.touching && !pair.candidate) {
+        pair.candidate = true;
+        candidates_.push_back(key);
+    }
+}
+
+void ContactTracker::manifoldEnded(const btPersistentManifold& manifold) {
+    const uint64_t* found = manifoldPairs_.find(&manifold);
+    if (!found) return;
+    const uint64_t key = *found;
+    manifoldPairs_.erase(&manifold);
+    Pair* entry = pairs_.find(key);
+    if (!entry) return;
+    Pair& pair = *entry;
+    auto& list = pair.manifolds;
+    list.erase(std::remove(list.begin(), list.end(), &manifold), list.end());
+    if (list.empty() && !pair.endQueued) {
+        pair.endQueued = true;
+        ended_.push_back(key);
+    }
+}
+
+bool ContactTracker::isRetired(uint32_t id) const {
+    return !retired_.empty() && std::binary_search(retired_.begin(), retired_.end(), id);
+}
+
+void ContactTracker::update() {
+    std::sort(retired_.begin(), retired_.end());
     // Begins count before ends, so a trigger handed from one collider of a body to another in
     // the same step keeps the body inside.
-    ending_.clear();
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        Pair& pair = it->second;
-        ColliderState* a = pair.a ? WorldImpl::stateOf(*pair.a) : nullptr;
-        ColliderState* b = pair.b ? WorldImpl::stateOf(*pair.b) : nullptr;
-        const bool stale = !a || !b || a->pairId != pair.idA || b->pairId != pair.idB;
-        if (stale || pair.lastSeen != step) {
-            if (pair.touching) endEvent(pair, stale);
-            it = pairs_.erase(it);
+    auto candidates = std::move(candidates_);
+    candidates_.clear();
+    for (uint64_t key : candidates) {
+        Pair* entry = pairs_.find(key);
+        if (!entry) continue;
+        Pair& pair = *entry;
+        pair.candidate = false;
+        if (pair.touching || pair.manifolds.empty() || isRetired(pair.idA) || isRetired(pair.idB)) continue;
+        samples_.clear();
+        bool penetrating = false;
+        for (const btPersistentManifold* manifold : pair.manifolds) {
+            // Points as seen from the pair's collider a.
+            const CollisionRecord& record0 = *WorldImpl::recordOf(manifold->getBody0());
+            const bool swapped =
+                WorldImpl::pairIdAt(record0, manifold->getContactPoint(0).m_index0) != pair.idA;
+            for (int j = 0; j < manifold->getNumContacts(); ++j) {
+                const btManifoldPoint& point = manifold->getContactPoint(j);
+                Sample sample;
+                sample.distance = point.getDistance();
+                penetrating = penetrating || sample.distance <= 0;
+                sample.onA = swapped ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
+                sample.onB = swapped ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+                sample.normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+                samples_.push_back(sample);
+            }
+        }
+        if (!penetrating) {
+            // Still approaching: look again after the next step.
+            pair.candidate = true;
+            candidates_.push_back(key);
             continue;
         }
-        if (!pair.touching && pair.penetrating) {
-            pair.touching = true;
-            beginEvent(world, pair, *a, *b);
-        }
-        if (pair.touching) pair.samples.clear();
-        ++it;
+        pair.touching = true;
+        beginEvent(pair, *WorldImpl::stateOf(*pair.a), *WorldImpl::stateOf(*pair.b), samples_);
     }
-    for (auto& event : ending_) events_.push_back(std::move(event));
-    ending_.clear();
+    auto ended = std::move(ended_);
+    ended_.clear();
+    for (uint64_t key : ended) {
+        Pair* entry = pairs_.find(key);
+        if (!entry) continue;
+        Pair& pair = *entry;
+        pair.endQueued = false;
+        if (!pair.manifolds.empty()) continue;  // rebuilt within the step
+        if (pair.touching) endEvent(pair, isRetired(pair.idA) || isRetired(pair.idB));
+        pairs_.erase(key);
+    }
+    retired_.clear();
 }
 
 void ContactTracker::countTrigger(uint32_t body, uint32_t other, int delta, bool& toBody) {
@@ -166,12 +249,20 @@ void ContactTracker::countTrigger(uint32_t body, uint32_t other, int delta, bool
     if (count <= 0) bodyTriggerCounts_.erase(key);
 }
 
-void ContactTracker::beginEvent(WorldImpl& world, Pair& pair, ColliderState& a, ColliderState& b) {
-    (void)world;
+void ContactTracker::beginEvent(Pair& pair, ColliderState& a, ColliderState& b, std::vector<Sample>& samples) {
+    const bool trigger = pair.trigger;
+    if (!heard(a) && !heard(b)) {
+        if (trigger) {
+            bool unused = false;
+            countTrigger(pair.bodyA, pair.idB, +1, unused);
+            countTrigger(pair.bodyB, pair.idA, +1, unused);
+        }
+        return;
+    }
     ContactEvent event;
     fillSide(event.sides[0], a, b);
     fillSide(event.sides[1], b, a);
-    if (pair.trigger) {
+    if (trigger) {
         event.kind = ContactEvent::Kind::TriggerEnter;
         countTrigger(pair.bodyA, pair.idB, +1, event.sides[0].toBody);
         countTrigger(pair.bodyB, pair.idA, +1, event.sides[1].toBody);
@@ -180,17 +271,17 @@ void ContactTracker::beginEvent(WorldImpl& world, Pair& pair, ColliderState& a, 
     }
     event.kind = ContactEvent::Kind::CollisionEnter;
     // Points that touch first; the approach speed is taken at their centre.
-    std::stable_partition(pair.samples.begin(), pair.samples.end(), [](const Sample& s) { return s.distance <= 0; });
+    std::stable_partition(samples.begin(), samples.end(), [](const Sample& s) { return s.distance <= 0; });
     btVector3 centre(0, 0, 0);
-    for (const Sample& s : pair.samples) centre += (s.onA + s.onB) * 0.5f;
-    if (!pair.samples.empty()) centre /= btScalar(pair.samples.size());
+    for (const Sample& s : samples) centre += (s.onA + s.onB) * 0.5f;
+    if (!samples.empty()) centre /= btScalar(samples.size());
     const btVector3 relative = WorldImpl::stepVelocityAt(b, centre) - WorldImpl::stepVelocityAt(a, centre);
     for (int side = 0; side < 2; ++side) {
         Collision& collision = event.sides[side].collision;
         const float sign = side == 0 ? 1.0f : -1.0f;
         collision.relativeVelocity = toEngine(relative * sign);
-        collision.contacts.reserve(pair.samples.size());
-        for (const Sample& s : pair.samples) {
+        collision.contacts.reserve(samples.size());
+        for (const Sample& s : samples) {
             ContactPoint contact;
             contact.point = toEngine((s.onA + s.onB) * 0.5f);
             contact.normal = toEngine(s.normal * sign);
@@ -204,23 +295,25 @@ void ContactTracker::beginEvent(WorldImpl& world, Pair& pair, ColliderState& a, 
 }
 
 void ContactTracker::endEvent(Pair& pair, bool silent) {
+    const bool trigger = pair.trigger;
     bool toBodyA = false, toBodyB = false;
-    if (pair.trigger) {
+    if (trigger) {
         countTrigger(pair.bodyA, pair.idB, -1, toBodyA);
         countTrigger(pair.bodyB, pair.idA, -1, toBodyB);
     }
     if (silent) return;
     ColliderState* a = WorldImpl::stateOf(*pair.a);
     ColliderState* b = WorldImpl::stateOf(*pair.b);
+    if (!heard(*a) && !heard(*b)) return;
     ContactEvent event;
-    event.kind = pair.trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit;
+    event.kind = trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit;
     fillSide(event.sides[0], *a, *b);
     fillSide(event.sides[1], *b, *a);
-    if (pair.trigger) {
+    if (trigger) {
         event.sides[0].toBody = toBodyA;
         event.sides[1].toBody = toBodyB;
     }
-    ending_.push_back(std::move(event));
+    events_.push_back(std::move(event));
 }
 
 void ContactTracker::deliver() {
@@ -237,9 +330,12 @@ void ContactTracker::deliver() {
 
 void ContactTracker::clear() {
     pairs_.clear();
+    manifoldPairs_.clear();
+    candidates_.clear();
+    ended_.clear();
+    retired_.clear();
     bodyTriggerCounts_.clear();
     events_.clear();
-    ending_.clear();
 }
 
 }  // namespace engine::detail

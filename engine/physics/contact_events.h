@@ -2,7 +2,8 @@
 // Internal: contact and trigger tracking between steps, and delivery to components.
 //
 // Pairs are collider pairs. A pair begins when one of its contact points has zero or negative
-// distance and stays begun while Bullet keeps any point for it; it ends when the points are gone.
+// distance and stays begun while Bullet keeps any point for it; it ends when the points are gone
+// (judged after each step, so a pair whose manifold is rebuilt between steps carries on).
 // A collider that leaves the world or changes body drops its pairs without an end event.
 // Trigger events reach a body's object once per other collider however many of the body's
 // colliders overlap it; the colliders' own objects get one per pair.
@@ -10,8 +11,11 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/flat_map.h"
 
 #include <LinearMath/btVector3.h>
+
+class btPersistentManifold;
 
 #include <cstdint>
 #include <unordered_map>
@@ -37,11 +41,22 @@ struct ContactEvent {
 
 class ContactTracker {
 public:
-    // After a step: compares the step's touching pairs with the previous step's.
-    void update(WorldImpl& world, uint64_t step);
+    ContactTracker();
+    ~ContactTracker();
+    ContactTracker(const ContactTracker&) = delete;
+    ContactTracker& operator=(const ContactTracker&) = delete;
+
+    // Bullet reports a manifold gaining its first point and losing its last one; only those
+    // pairs need looking at after a step.
+    void manifoldStarted(const btPersistentManifold& manifold);
+    void manifoldEnded(const btPersistentManifold& manifold);
+    // After a step: pairs that began (a point at zero or negative distance) or ended.
+    void update();
     // Sends the events found by update(); components may change the world meanwhile.
     void deliver();
     void clear();
+    // A pair id that no longer names an attachment: its pairs end without events.
+    void retire(uint32_t pairId) { retired_.push_back(pairId); }
     size_t trackedPairs() const { return pairs_.size(); }
 
 private:
@@ -53,22 +68,28 @@ private:
         Ref<Collider> a, b;  // a has the lower pair id
         uint32_t idA = 0, idB = 0;
         uint32_t bodyA = 0, bodyB = 0;  // body ids at the pair's start; 0 when static
-        uint64_t lastSeen = 0;
         bool trigger = false;
         bool touching = false;
-        bool penetrating = false;
-        std::vector<Sample> samples;
+        bool candidate = false;  // has points, not begun yet: checked after every step
+        bool endQueued = false;
+        // Its manifolds that have points: one per collider pair, more only in odd cases.
+        std::vector<const btPersistentManifold*> manifolds;
     };
 
-    Pair& touch(ColliderState& a, ColliderState& b, uint64_t step);
-    void beginEvent(WorldImpl& world, Pair& pair, ColliderState& a, ColliderState& b);
+    void beginEvent(Pair& pair, ColliderState& a, ColliderState& b, std::vector<Sample>& samples);
     void endEvent(Pair& pair, bool silent);
     void countTrigger(uint32_t body, uint32_t other, int delta, bool& toBody);
+    bool isRetired(uint32_t id) const;
 
-    std::unordered_map<uint64_t, Pair> pairs_;
+    FlatMap<uint64_t, Pair> pairs_;
+    FlatMap<const btPersistentManifold*, uint64_t> manifoldPairs_;
+    std::vector<uint64_t> candidates_;
+    std::vector<uint64_t> ended_;
+    std::vector<uint32_t> retired_;
+    std::vector<Sample> samples_;
+
     std::unordered_map<uint64_t, int> bodyTriggerCounts_;
     std::vector<ContactEvent> events_;
-    std::vector<ContactEvent> ending_;
 };
 
 }  // namespace engine::detail

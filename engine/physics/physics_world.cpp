@@ -51,12 +51,12 @@ void WorldImpl::clear() {
 }
 
 void WorldImpl::step(float dt) {
-    flush();
+    flush(false);
     ++stepIndex;
     world->stepSimulation(dt, 0, dt);
     for (auto& body : bodies) body->movePending = false;
     writeBack();
-    contacts.update(*this, stepIndex);
+    contacts.update();
     contacts.deliver();
 }
 

@@ -26,25 +26,33 @@ btTransform WorldImpl::objectWorld(const BodyState& body) const {
 
 btTransform WorldImpl::shapeFrame(const ColliderState& state) const {
     const Transform& t = *state.transform;
-    const Vector3 position = state.geometry.center == Vector3{} ? t.position() : t.transformPoint(state.geometry.center);
-    const Quaternion rotation = t.rotation();
-    if (!state.body) return toBullet(position, rotation);
-    const Transform& bodyTransform = *state.body->transform;
-    const Quaternion inverse = Quaternion::inverse(bodyTransform.rotation());
-    return toBullet(inverse * (position - bodyTransform.position()), (inverse * rotation).normalized());
+    if (!state.body) {
+        const Vector3& centre = state.geometry.center;
+        return toBullet(centre == Vector3{} ? t.position() : t.transformPoint(centre), t.rotation());
+    }
+    // Composed from the local placements up to the body's object, so a collider's place on its
+    // body stays exact however the body moves.
+    const Transform* bodyTransform = state.body->transform;
+    Vector3 point = state.geometry.center;
+    Quaternion rotation = Quaternion::identity();
+    for (const Transform* link = &t; link && link != bodyTransform; link = link->parent()) {
+        point = link->localPosition() + link->localRotation() * Vector3::scale(link->localScale(), point);
+        rotation = link->localRotation() * rotation;
+    }
+    return toBullet(Vector3::scale(bodyTransform->lossyScale(), point), rotation.normalized());
 }
 
-void WorldImpl::placeOwnObject(ColliderState& state, bool sweep) {
+void WorldImpl::placeOwnObject(ColliderState& state, bool sweep, bool updateBounds) {
     btRigidBody& object = *state.object;
     const btTransform placed = state.body ? objectWorld(*state.body) * state.local : state.local;
     object.setWorldTransform(placed);
     // Without a fresh interpolation transform Bullet derives a velocity from the move.
     if (!sweep) object.setInterpolationWorldTransform(placed);
-    if (object.getBroadphaseHandle()) world->updateSingleAabb(&object);
+    if (updateBounds && object.getBroadphaseHandle()) world->updateSingleAabb(&object);
 }
 
-void WorldImpl::syncTransforms() {
-    auto refreshPart = [this](ColliderState& state, bool sweep) {
+void WorldImpl::syncTransforms(bool updateBounds) {
+    auto refreshPart = [this, updateBounds](ColliderState& state, bool sweep) {
         const uint32_t version = state.transform->version();
         if (version == state.syncedVersion) return false;
         state.syncedVersion = version;
@@ -56,7 +64,7 @@ void WorldImpl::syncTransforms() {
         const btTransform local = shapeFrame(state);
         if (samePlacement(local, state.local)) return false;
         state.local = local;
-        if (state.attachment == Attachment::OwnObject) placeOwnObject(state, sweep);
+        if (state.attachment == Attachment::OwnObject) placeOwnObject(state, sweep, updateBounds);
         else if (state.body) markDirty(*state.body);  // children and centre of mass move
         return true;
     };
@@ -75,9 +83,9 @@ void WorldImpl::syncTransforms() {
                 teleport(rb, placed);
                 if (!body.kinematic) rb.activate(true);
             }
-            world->updateSingleAabb(&rb);
+            if (updateBounds && body.inWorld) world->updateSingleAabb(&rb);
             body.syncedVersion = version;
-            for (ColliderState* part : body.attached) placeOwnObject(*part, sweep);
+            for (ColliderState* part : body.attached) placeOwnObject(*part, sweep, updateBounds);
         }
         for (ColliderState* child : body.children)
             if (child) refreshPart(*child, sweep);
@@ -103,14 +111,8 @@ void WorldImpl::writeBack() {
         if (body.kinematic || (!body.activeBeforeStep && !body.body->isActive())) continue;
         const btTransform placed = body.body->getWorldTransform() * body.comInverse;
         body.transform->setPositionAndRotation(toEngine(placed.getOrigin()), toEngine(placed.getRotation()));
-        for (ColliderState* part : body.attached) placeOwnObject(*part, false);
-        body.movePending = false;
-        body.syncedVersion = 0;  // marks "written" until every body is done
-    }
-    // Versions only after all writes: a body under another moves with it.
-    for (auto& owned : bodies) {
-        BodyState& body = *owned;
-        if (body.syncedVersion != 0) continue;
+        for (ColliderState* part : body.attached) placeOwnObject(*part, false, false);
+        // Moving the body moved its colliders' transforms, not their places on the body.
         body.syncedVersion = body.transform->version();
         for (ColliderState* child : body.children)
             if (child) child->syncedVersion = child->transform->version();

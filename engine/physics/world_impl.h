@@ -82,6 +82,7 @@ struct BodyState {
     std::unique_ptr<btCollisionShape> placeholder;  // keeps an empty compound valid
     CollisionRecord record;
     std::vector<ColliderState*> children;  // by compound index; null for the placeholder
+    std::vector<uint32_t> childIds;        // their pair ids (0 for the placeholder)
     std::vector<ColliderState*> attached;  // own-object colliders that follow this body
     int realChildren = 0;
 
@@ -128,8 +129,9 @@ public:
     void addBody(Rigidbody& rigidbody);
     void removeBody(Rigidbody& rigidbody);
     void markDirty(BodyState& body);
-    // Resolves pending colliders, pushes moved transforms, rebuilds changed bodies.
-    void flush();
+    // Resolves pending colliders, pushes moved transforms, rebuilds changed bodies. Queries
+    // also refresh the broadphase bounds of what moved; a step leaves that to Bullet.
+    void flush(bool forQuery = true);
 
     void resolve(ColliderState& state);
     void detach(ColliderState& state);
@@ -148,13 +150,13 @@ public:
     void addToWorld(btRigidBody& object);
 
     // Transforms (transform_sync.cpp).
-    void syncTransforms();
+    void syncTransforms(bool updateBounds);
     void writeBack();
     void recordStepVelocities();
     // The collider's shape frame: in the body's object frame, or in the world when static.
     btTransform shapeFrame(const ColliderState& state) const;
     btTransform objectWorld(const BodyState& body) const;
-    void placeOwnObject(ColliderState& state, bool sweep);
+    void placeOwnObject(ColliderState& state, bool sweep, bool updateBounds = true);
 
     // Queries (raycast.cpp).
     bool raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
@@ -164,10 +166,22 @@ public:
     void clear();
 
     // Look-ups for contact tracking and queries.
+    // The record of an object this module made (others in the process are ignored).
     static const CollisionRecord* recordOf(const btCollisionObject* object) {
+        if (object->getUserIndex() != kRecordTag) return nullptr;
         return static_cast<const CollisionRecord*>(object->getUserPointer());
     }
+    static void setRecord(btCollisionObject& object, CollisionRecord& record) {
+        object.setUserPointer(&record);
+        object.setUserIndex(kRecordTag);
+    }
+    static constexpr int kRecordTag = 0x50687973;
     static ColliderState* colliderAt(const CollisionRecord& record, int childIndex);
+    static uint32_t pairIdAt(const CollisionRecord& record, int childIndex) {
+        if (record.collider) return record.collider->pairId;
+        if (!record.body || childIndex < 0 || childIndex >= int(record.body->childIds.size())) return 0;
+        return record.body->childIds[size_t(childIndex)];
+    }
     // Velocity of a collider's body at a world point, as it was before the last step.
     static btVector3 stepVelocityAt(const ColliderState& state, const btVector3& point);
     static Ref<Rigidbody> bodyOf(const ColliderState& state);

@@ -159,6 +159,7 @@ void WorldImpl::detach(ColliderState& state) {
     state.attachment = Attachment::None;
     state.body = nullptr;
     state.childIndex = -1;
+    if (state.pairId) contacts.retire(state.pairId);
     state.pairId = 0;
 }
 
@@ -188,7 +189,7 @@ void WorldImpl::attach(ColliderState& state, BodyState* owner, Attachment attach
     }
     if (state.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
-    object.setUserPointer(&state.record);
+    setRecord(object, state.record);
     state.attachment = Attachment::OwnObject;
     placeOwnObject(state, false);
     addToWorld(object);
@@ -212,13 +213,14 @@ void WorldImpl::addBody(Rigidbody& rigidbody) {
     body.placeholder = std::make_unique<btSphereShape>(0.05f);
     body.compound->addChildShape(btTransform::getIdentity(), body.placeholder.get());
     body.children.push_back(nullptr);
+    body.childIds.push_back(0);
 
     btVector3 inertia(0, 0, 0);
     body.compound->calculateLocalInertia(1, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, body.compound.get(), inertia);
     info.m_friction = kObjectFriction;
     body.body = std::make_unique<btRigidBody>(info);
-    body.body->setUserPointer(&body.record);
+    setRecord(*body.body, body.record);
     body.body->setSleepingThresholds(kLinearSleepThreshold, kAngularSleepThreshold);
     body.body->setCenterOfMassTransform(objectWorld(body));
     body.syncedVersion = body.transform->version();
@@ -243,8 +245,8 @@ void WorldImpl::addBody(Rigidbody& rigidbody) {
         }
     }
     rigidbody.velocitySet_ = false;
-    addToWorld(*body.body);
-    body.inWorld = true;
+    // Bullet gets the body at the next flush, once its colliders are children: adding it only
+    // then keeps Bullet's insertion order (and so its solver order) that of a world built by hand.
     body.massChanged = true;
     markDirty(body);
     markSubtree(*this, rigidbody.gameObject(), true);
@@ -258,6 +260,7 @@ void WorldImpl::removeBody(Rigidbody& rigidbody) {
         child->attachment = Attachment::None;
         child->body = nullptr;
         child->childIndex = -1;
+        contacts.retire(child->pairId);
         child->pairId = 0;
         markPending(*child);
     }
@@ -266,6 +269,7 @@ void WorldImpl::removeBody(Rigidbody& rigidbody) {
         part->object.reset();
         part->attachment = Attachment::None;
         part->body = nullptr;
+        contacts.retire(part->pairId);
         part->pairId = 0;
         markPending(*part);
     }
@@ -275,7 +279,7 @@ void WorldImpl::removeBody(Rigidbody& rigidbody) {
     swapRemove(bodies, body->worldIndex);
 }
 
-void WorldImpl::flush() {
+void WorldImpl::flush(bool forQuery) {
     if (flushing) return;
     flushing = true;
     for (size_t i = 0; i < dirtyBodies.size(); ++i)
@@ -289,7 +293,7 @@ void WorldImpl::flush() {
         }
     };
     resolvePending();
-    syncTransforms();
+    syncTransforms(forQuery);
     resolvePending();
     for (size_t i = 0; i < dirtyBodies.size(); ++i) rebuildBody(*dirtyBodies[i]);
     dirtyBodies.clear();
