@@ -31,6 +31,7 @@
 #include "foundation/velmora_aes.h"
 #include "localization/localization_manager.h"
 #include "localization/register_localization_types.h"
+#include "menu/gdpr_compliance.h"
 #include "menu/level_button.h"
 #include "menu/menu.h"
 #include "menu/popup.h"

@@ -1,0 +1,140 @@
+// The shipped consent scene, "Main" and "CrashScene" on the null backends: they load without a
+// warning, lead where they should, hold the level table the menu's rules need, and wake in
+// the order the menu's first run needs.
+#include "menu_test_support.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register_audio_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/dropdown.h"
+#include "foundation/lerper.h"
+#include "shredder/touch_ui.h"
+#include "shredder/tutorial.h"
+
+using namespace menutest;
+
+namespace {
+
+std::vector<std::string> problemTexts() {
+    std::vector<std::string> texts;
+    for (const LogLine& line : log::problems()) texts.push_back(line.text);
+    return texts;
+}
+
+class ShippedScenesTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        registerCoreTypes(TypeRegistry::global());
+        registerPhysicsTypes(TypeRegistry::global());
+        registerAudioTypes(TypeRegistry::global());
+        useShippedContent();
+    }
+    void TearDown() override {
+        TouchUI::instance.reset();
+        Tools::Lerper::instance.reset();
+        MenuTest::TearDown();
+    }
+    void useShippedContent() {
+        eng().setContentRoot(SHREDDER_CONTENT_DIR);
+        eng().setService<Resources>(std::make_shared<Resources>(SHREDDER_CONTENT_DIR));
+        PhysicsWorld::install(eng());
+        AudioSystem::install(eng(), AudioBackendKind::Null);
+    }
+    void restart() {
+        destroyEngine();
+        createEngine();
+        useShippedContent();
+    }
+    // Loads a scene, runs a second of frames and expects no warning or error on the way.
+    void play(const std::string& scene, int frameCount = 60) {
+        log::clearProblems();
+        ASSERT_TRUE(eng().loadSceneNow(scene)) << scene;
+        frames(frameCount);
+        EXPECT_EQ(problemTexts(), std::vector<std::string>{}) << scene;
+    }
+};
+
+TEST_F(ShippedScenesTest, ConsentLeadsToTheMenuOnceAccepted) {
+    play("Consent");
+    EXPECT_EQ(loadedSceneNames().front(), "Consent");
+    eng().findObjectOfType<ShredderGame::GDPRCompliance>()->acceptClicked();
+    frames(1);
+    EXPECT_EQ(loadedSceneNames().front(), "Main");
+
+    // Later starts skip the consent screen.
+    play("Consent", 2);
+    EXPECT_EQ(loadedSceneNames().front(), "Main");
+}
+
+TEST_F(ShippedScenesTest, TheFirstRunOpensTheTutorialLevelWithItsTray) {
+    play("Main", 30);
+    ASSERT_TRUE(Menu::instance);
+    ASSERT_TRUE(Environment::instance) << "the tray woke before the menu's enable step";
+    EXPECT_EQ(Environment::instance->gameObject().name(), "Tutorial(Clone)");
+    ASSERT_TRUE(TouchUI::instance);
+    EXPECT_GT(TouchUI::instance->transform().childCount(), 0) << "the tray was filled";
+    EXPECT_EQ(Menu::instance->currentLevel, -1);
+    EXPECT_TRUE(Menu::instance->tutorial->gameObject().activeSelf());
+}
+
+TEST_F(ShippedScenesTest, MenuHoldsTwentyLevelsOverFiveEnvironments) {
+    prefs().setInt("TutorialDone", 1);
+    play("Main");
+    const Menu& menu = *Menu::instance;
+    ASSERT_EQ(menu.levelButtons.size(), 20u);
+    ASSERT_EQ(menu.environments.size(), 5u);
+    for (size_t i = 0; i < menu.levelButtons.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LevelButton& b = *menu.levelButtons[i];
+        EXPECT_EQ(b.levelIndex, int(i));
+        ASSERT_TRUE(menu.environments[i / 4]);
+        EXPECT_EQ(menu.environments[i / 4]->gameObject().name(), "Environment" + std::to_string(i / 4 + 1));
+        if (i == 0) {
+            EXPECT_EQ(b.coinsRequired, 0);
+            continue;
+        }
+        const LevelButton& previous = *menu.levelButtons[i - 1];
+        EXPECT_GT(b.revolutionsPerMinute, previous.revolutionsPerMinute);
+        EXPECT_GT(b.coinsRequired, previous.coinsRequired);
+        // Items pay about 15 coins: every level costs some 10 to 100 items.
+        EXPECT_GE(b.coinsRequired, 150);
+        EXPECT_LE(b.coinsRequired, 1500);
+    }
+    EXPECT_TRUE(menu.tutorialEnv);
+    EXPECT_EQ(menu.levelButtons[0]->button->interactable, true);
+    EXPECT_TRUE(menu.dropDown);
+    EXPECT_EQ(menu.dropDown->options.size(), 86u);
+    EXPECT_EQ(LocalizationManager::instance->dropdown, menu.dropDown);
+    EXPECT_FALSE(Environment::instance);
+}
+
+TEST_F(ShippedScenesTest, ALevelRoundTripAndTheLanguageToggle) {
+    prefs().setInt("TutorialDone", 1);
+    play("Main");
+    Menu& menu = *Menu::instance;
+    menu.LoadShredder(0);
+    frames(60);
+    EXPECT_TRUE(Environment::instance);
+    EXPECT_TRUE(menu.gameItems[0]->activeSelf());
+    menu.DestroyEnvironment();
+    frames(2);
+    EXPECT_FALSE(Environment::instance);
+    EXPECT_FALSE(TouchUI::instance->gameObject().activeInHierarchy()) << "the tray leaves with the level";
+    menu.ToggleChangeLange();
+    frames(2);
+    EXPECT_EQ(LocalizationManager::LanguageName, "Arabic");
+    menu.ToggleChangeLange();
+    frames(2);
+    EXPECT_EQ(LocalizationManager::LanguageName, "English");
+    EXPECT_EQ(problemTexts(), std::vector<std::string>{});
+}
+
+TEST_F(ShippedScenesTest, CrashSceneLeadsNowhere) {
+    play("CrashScene", 120);
+    EXPECT_EQ(loadedSceneNames().front(), "CrashScene");
+    EXPECT_FALSE(eng().isSceneSwitchPending());
+}
+
+}  // namespace
