@@ -98,9 +98,30 @@ TEST_F(Raycasts, TriggersCanBeSkippedAndMovedCollidersAreFoundAtOnce) {
     EXPECT_FALSE(physics().raycast({0, 5, 0}, Vector3::down(), hit, 10, engine::kAllLayers, engine::QueryTriggers::Ignore));
     ASSERT_TRUE(physics().raycast({5, 5, 0}, Vector3::down(), hit));
     EXPECT_EQ(hit.collider->object(), solid.get());
+    // Scaled by code: the shape grows before any step (the slab is 0.2 thick).
+    solid->transform().setLocalScale({1, 10, 1});
+    ASSERT_TRUE(physics().raycast({5, 5, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
     // Deactivated colliders are gone.
     solid->setActive(false);
     EXPECT_FALSE(physics().raycast({5, 5, 0}, Vector3::down(), hit));
+}
+
+TEST_F(Raycasts, ABodyWithoutCollidersFallsThroughEverything) {
+    auto ground = slab("Ground", 0, "Default");
+    auto ghost = object("Ghost", {0, 2, 0});
+    auto body = ghost->addComponent<engine::Rigidbody>();
+    steps(50);
+    EXPECT_LT(ghost->transform().position().y, -2.0f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({0, 5, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->object(), ground.get());
+    // Given a collider later, it becomes solid.
+    ghost->transform().setPosition({0, 2, 0});
+    body->setVelocity({});
+    box(ghost, {1, 1, 1});
+    steps(60);
+    EXPECT_NEAR(ghost->transform().position().y, 0.6f, 0.05f);
 }
 
 }  // namespace
