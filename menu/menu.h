@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ private:
     // remote value for this store and version is true.
     static void applyRemoteLock(engine::Engine& engine);
     void startLevel(LevelButton& button, const engine::Ref<Environment>& environmentTemplate);
+    void offerLevel(const std::string& title, const std::string& message, const std::string& confirmLabel,
+                    int levelIndex, int price, std::function<void(Menu&, int)> then);
     void buyLevel(int levelIndex, int price);
     LevelButton* pressedLevelButton(bool searchAncestors) const;
 };

@@ -121,20 +121,9 @@ void Menu::ActivateLevel(int levelIndex) {
                   lookUp(" for ") + price + "?";
     }
     const int level = button->levelIndex;
-    const int cost = button->coinsRequired;
-    auto menu = self<Menu>();
-    auto dialog = popup;
-    popup->ShowPopup(
-        "Upgrade Level", message, "Sure!", "Not now",
-        [menu, level, cost] {
-            if (!menu) return;
-            menu->buyLevel(level, cost);
-            menu->LoadShredder(level);
-        },
-        [dialog] {
-            if (dialog) dialog->ClosePopup();
-        },
-        nullptr);
+    offerLevel("Upgrade Level", message, "Sure!", level, button->coinsRequired, [](Menu& menu, int bought) {
+        menu.LoadShredder(bought);
+    });
 }
 
 void Menu::NotifyUnlock() {
@@ -152,15 +141,25 @@ void Menu::NotifyUnlock() {
     } else {
         message = lookUp(key) + std::to_string(next + 1) + lookUp(" for ") + std::to_string(price) + "?";
     }
+    offerLevel("Level Unlocked", message, "Go!", next, price, [](Menu& menu, int bought) {
+        menu.DestroyEnvironment();
+        menu.LoadShredder(bought);
+    });
+}
+
+// The offer both ways of buying make: "Not now" only closes the dialog; confirming pays, unlocks
+// the level, clears the pending offer, refreshes the buttons, closes the dialog and goes on with
+// `then`.
+void Menu::offerLevel(const std::string& title, const std::string& message, const std::string& confirmLabel,
+                      int levelIndex, int price, std::function<void(Menu&, int)> then) {
     auto menu = self<Menu>();
     auto dialog = popup;
     popup->ShowPopup(
-        "Level Unlocked", message, "Go!", "Not now",
-        [menu, next, price] {
+        title, message, confirmLabel, "Not now",
+        [menu, levelIndex, price, then] {
             if (!menu) return;
-            menu->buyLevel(next, price);
-            menu->DestroyEnvironment();
-            menu->LoadShredder(next);
+            menu->buyLevel(levelIndex, price);
+            then(*menu, levelIndex);
         },
         [dialog] {
             if (dialog) dialog->ClosePopup();
@@ -168,7 +167,6 @@ void Menu::NotifyUnlock() {
         nullptr);
 }
 
-// The confirm steps both ways of buying share, up to the level start.
 void Menu::buyLevel(int levelIndex, int price) {
     AppData::SetCoins(AppData::Coins() - price);
     AppData::SetUnlockedLevelIndex(levelIndex);
