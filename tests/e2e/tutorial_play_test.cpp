@@ -1,0 +1,148 @@
+// The first play end to end through the executable: accept the consent screen, play the
+// tutorial by dragging items from the tray into the machine until two have broken, change the
+// viewpoint past the tutorial's end and on to the close-up, confirm the closing popup and land
+// in the menu with the coins earned.
+#include "foundation/velmora_aes.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kDeviceId = "e2e-device-0001";
+
+// Runs the executable in `folder` (the script's dumps land there); the exit code.
+int runShredder(const std::filesystem::path& folder, const std::vector<std::string>& arguments, std::string& output) {
+    std::vector<std::string> command{SHREDDER_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const std::filesystem::path log = folder / "output.log";
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (auto& a : command) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    output = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The first object named `name` anywhere in the tree, or null.
+const json* findObject(const json& objects, const std::string& name) {
+    for (const auto& o : objects) {
+        if (o.value("name", "") == name) return &o;
+        if (o.contains("children"))
+            if (const json* found = findObject(o["children"], name)) return found;
+    }
+    return nullptr;
+}
+
+// The first component of `type` anywhere in the tree.
+const json* findComponent(const json& objects, const std::string& type) {
+    for (const auto& o : objects) {
+        if (o.contains("components") && o["components"].contains(type)) return &o["components"][type];
+        if (o.contains("children"))
+            if (const json* found = findComponent(o["children"], type)) return found;
+    }
+    return nullptr;
+}
+
+class FirstPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("shredder-first-play-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    json readDump(const std::string& name) {
+        std::ifstream in(folder_ / name);
+        EXPECT_TRUE(in) << name;
+        return json::parse(in, nullptr, false);
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(FirstPlay, TutorialToMenuWithCoins) {
+    std::string output;
+    const int code = runShredder(folder_,
+                                 {"--headless", "--data-dir", (folder_ / "data").string(), "--device-id", kDeviceId,
+                                  "--seed", "3", "--utc-now", "2025-12-23T08:00:00Z", "--script",
+                                  std::string(SHREDDER_SOURCE_DIR) + "/tests/e2e/tutorial_play.json", "--dump",
+                                  "end.json"},
+                                 output);
+    ASSERT_EQ(code, 0) << output;
+
+    // Two items broke: the hand demonstrates the camera button, the tray is soft-locked.
+    json thrown = readDump("after-throws.json");
+    ASSERT_TRUE(thrown.is_object());
+    const json* tutorial = findComponent(thrown["objects"], "Tutorial");
+    ASSERT_TRUE(tutorial);
+    EXPECT_EQ((*tutorial)["state"], 2) << "the tap demonstration";
+    EXPECT_FALSE(thrown["prefs"].contains("TutorialDone"));
+    EXPECT_EQ(thrown["prefs"].value("userAgreedGDPR", 0), 1);
+
+    // The first press ended the tutorial at once; the second reached the close-up, which hides
+    // the tray.
+    json closeUp = readDump("close-up.json");
+    ASSERT_TRUE(closeUp.is_object());
+    EXPECT_EQ(closeUp["prefs"].value("TutorialDone", 0), 1);
+    const json* tray = findObject(closeUp["objects"], "Scroll View");
+    ASSERT_TRUE(tray);
+    EXPECT_FLOAT_EQ((*tray)["components"]["RectTransform"]["anchoredPosition"][1].get<float>(), -640);
+    const json* hand = findObject(closeUp["objects"], "Tutorial Hand");
+    ASSERT_TRUE(hand);
+    EXPECT_FALSE((*hand)["active"].get<bool>());
+
+    // Back in the menu after the closing popup, with the coins the broken items paid.
+    json end = readDump("end.json");
+    ASSERT_TRUE(end.is_object());
+    EXPECT_EQ(end["prefs"].value("TutorialDone", 0), 1);
+    ASSERT_TRUE(end["prefs"].contains("Progress"));
+    auto key = VelmoraAES::GenerateKey(kDeviceId);
+    ASSERT_TRUE(key.ok()) << key.error;
+    auto plain = VelmoraAES::AesDecrypt(end["prefs"]["Progress"].get<std::string>(), key.text);
+    ASSERT_TRUE(plain.ok()) << plain.error;
+    json progress = json::parse(VelmoraAES::RemoveControlCharacters(plain.text), nullptr, false);
+    ASSERT_TRUE(progress.is_object()) << plain.text;
+    EXPECT_GT(progress.value("coins", 0), 0);
+    EXPECT_EQ(progress.value("unlockedLevelIndex", -1), 0);
+    const json* menuScreen = findObject(end["objects"], "Menu Screen");
+    ASSERT_TRUE(menuScreen);
+    EXPECT_TRUE((*menuScreen)["active"].get<bool>());
+    const json* trayAtEnd = findObject(end["objects"], "Scroll View");
+    ASSERT_TRUE(trayAtEnd);
+    EXPECT_FALSE((*trayAtEnd)["active"].get<bool>()) << "the tray belongs to the play screen";
+    const json* popup = findObject(end["objects"], "Popup");
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE((*popup)["components"]["Image"].value("enabled", true)) << "the closing popup was confirmed";
+    for (const auto& root : end["objects"]) EXPECT_NE(root.value("name", ""), "Tutorial(Clone)") << "torn down";
+    for (const auto& line : end["log"]) EXPECT_EQ(line.get<std::string>().rfind("error:", 0), std::string::npos) << line;
+}
+
+}  // namespace
