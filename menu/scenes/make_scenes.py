@@ -20,16 +20,17 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 SCENES = os.path.join(ROOT, "scenes")
 
 # ---- level table ---------------------------------------------------------------------------
-# Items pay about 15 coins (5 to 30); a player shreds some 8 to 12 items a minute, more with the
-# faster drums of later levels, so each price below costs a few minutes of play, rising from
-# about two minutes to about seven. Level 1 is free and always open.
+# Items pay about 15 coins (5 to 30); a player who keeps throwing shreds some 10 to 18 items a
+# minute (150 to 270 coins), more with the faster drums of later levels, so each price below
+# costs a few minutes of play, from about two minutes for level 2 to seven or more for level 20.
+# Level 1 is free and always open.
 LEVEL_COUNT = 20
 
 
 def level_price(i):
     if i == 0:
         return 0
-    return int(round((120 + 40 * i + 1.5 * i * i) / 10.0)) * 10
+    return int(round((300 + 50 * i + 1.2 * i * i) / 10.0)) * 10
 
 
 def level_speed(i):
@@ -416,7 +417,7 @@ def sound_manager():
 
 def top_bar():
     return obj("Top Bar", [rect((0, 1), (1, 1), (0, -30), (0, 110), (0.5, 1))], [
-        obj("Coins", [rect((0.5, 0.5), pos=(0, 0), size=(300, 100)), image("#00000059", rounded(50), raycast=False)], [
+        obj("Coins", [rect((0.5, 0.5), pos=(0, 0), size=(300, 100)), image("#1B2638B3", rounded(50), raycast=False)], [
             coin_icon(rect((0, 0.5), pos=(22, 0), size=(64, 64), pivot=(0, 0.5))),
             obj("Value", [stretch(100, 0, 24, 0), text("0", 56, WHITE, 3), number()], oid="coinsValue"),
         ]),

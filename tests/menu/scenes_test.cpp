@@ -98,9 +98,9 @@ TEST_F(ShippedScenesTest, MenuHoldsTwentyLevelsOverFiveEnvironments) {
         const LevelButton& previous = *menu.levelButtons[i - 1];
         EXPECT_GT(b.revolutionsPerMinute, previous.revolutionsPerMinute);
         EXPECT_GT(b.coinsRequired, previous.coinsRequired);
-        // Items pay about 15 coins: every level costs some 10 to 100 items.
-        EXPECT_GE(b.coinsRequired, 150);
-        EXPECT_LE(b.coinsRequired, 1500);
+        // Items pay about 15 coins: every level costs some 20 to 130 items, a few minutes of play.
+        EXPECT_GE(b.coinsRequired, 300);
+        EXPECT_LE(b.coinsRequired, 2000);
     }
     EXPECT_TRUE(menu.tutorialEnv);
     EXPECT_EQ(menu.levelButtons[0]->button->interactable, true);
