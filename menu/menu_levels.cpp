@@ -127,9 +127,10 @@ void Menu::ActivateLevel(int levelIndex) {
 }
 
 void Menu::NotifyUnlock() {
-    const int next = AppData::UnlockedLevelIndex() + 1;
-    if (next < 0 || size_t(next) >= levelButtons.size() || !levelButtons[size_t(next)])
-        return engine::log::error(engine::format("Menu.NotifyUnlock: no level button {0}", next));
+    const int64_t following = int64_t(AppData::UnlockedLevelIndex()) + 1;  // everything unlocked: past the end
+    if (following < 0 || uint64_t(following) >= levelButtons.size() || !levelButtons[size_t(following)])
+        return engine::log::error(engine::format("Menu.NotifyUnlock: no level button {0}", following));
+    const int next = int(following);
     const int price = levelButtons[size_t(next)]->coinsRequired;
     setPopupShown(engine(), 1);
     if (!popup) return engine::log::error("Menu.NotifyUnlock: no popup");

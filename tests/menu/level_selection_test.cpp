@@ -259,8 +259,11 @@ TEST_F(LevelSelectionTest, BrokenSceneDataStopsTheOperation) {
     EXPECT_FALSE(Environment::instance);
     menu->LoadTutorial();  // fewer than four buttons
     EXPECT_FALSE(Environment::instance);
+    AppData::SetUnlockedLevelIndex(INT_MAX);  // everything unlocked: there is no next level to offer
+    menu->NotifyUnlock();
+    EXPECT_FALSE(prefs().hasKey("PopupShown"));
     log::setEcho(true);
-    EXPECT_GE(log::problems().size(), 3u);
+    EXPECT_GE(log::problems().size(), 4u);
 }
 
 }  // namespace
