@@ -37,6 +37,9 @@ void WorldImpl::attachChild(ColliderState& state, BodyState& body) {
 void WorldImpl::detachChild(ColliderState& state) {
     BodyState& body = *state.body;
     const int index = state.childIndex;
+    // The body's manifolds end first, while child indices still name their pairs.
+    if (body.inWorld)
+        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(), dispatcher.get());
     // Bullet swaps the last child into the removed slot; mirror that.
     body.compound->removeChildShapeByIndex(index);
     const int last = int(body.children.size()) - 1;

@@ -132,50 +132,55 @@ ContactTracker::~ContactTracker() {
     }
 }
 
-void ContactTracker::manifoldStarted(const btPersistentManifold& manifold) {
+uint64_t ContactTracker::keyOf(const btPersistentManifold& manifold) {
     const CollisionRecord& record0 = *WorldImpl::recordOf(manifold.getBody0());
     const CollisionRecord& record1 = *WorldImpl::recordOf(manifold.getBody1());
     // A manifold belongs to one child pair (compounds keep one per child): its first point
     // names the pair.
     const btManifoldPoint& first = manifold.getContactPoint(0);
-    uint32_t id0 = WorldImpl::pairIdAt(record0, first.m_index0);
-    uint32_t id1 = WorldImpl::pairIdAt(record1, first.m_index1);
-    if (id0 == 0 || id1 == 0 || id0 == id1) return;
-    const bool swapped = id1 < id0;
-    if (swapped) std::swap(id0, id1);
-    const uint64_t key = pairKey(id0, id1);
+    const uint32_t id0 = WorldImpl::pairIdAt(record0, first.m_index0);
+    const uint32_t id1 = WorldImpl::pairIdAt(record1, first.m_index1);
+    if (id0 == 0 || id1 == 0 || id0 == id1) return 0;
+    return id0 < id1 ? pairKey(id0, id1) : pairKey(id1, id0);
+}
+
+void ContactTracker::manifoldStarted(const btPersistentManifold& manifold) {
+    const uint64_t key = keyOf(manifold);
+    if (key == 0) return;
     Pair& pair = pairs_[key];
     if (pair.idA == 0) {
-        ColliderState* c0 = WorldImpl::colliderAt(record0, first.m_index0);
-        ColliderState* c1 = WorldImpl::colliderAt(record1, first.m_index1);
-        if (swapped) std::swap(c0, c1);
+        const btManifoldPoint& first = manifold.getContactPoint(0);
+        ColliderState* c0 = WorldImpl::colliderAt(*WorldImpl::recordOf(manifold.getBody0()), first.m_index0);
+        ColliderState* c1 = WorldImpl::colliderAt(*WorldImpl::recordOf(manifold.getBody1()), first.m_index1);
+        if (c1->pairId < c0->pairId) std::swap(c0, c1);
         pair.a = Ref<Collider>(c0->component);
         pair.b = Ref<Collider>(c1->component);
-        pair.idA = id0;
-        pair.idB = id1;
+        pair.idA = c0->pairId;
+        pair.idB = c1->pairId;
         pair.bodyA = bodyIdOf(*c0);
         pair.bodyB = bodyIdOf(*c1);
         pair.trigger = c0->trigger || c1->trigger;
     }
+    ++pair.live;
+    if (pair.touching) return;
     pair.manifolds.push_back(&manifold);
-    manifoldPairs_[&manifold] = key;
-    if (!pair.touching && !pair.candidate) {
+    if (!pair.candidate) {
         pair.candidate = true;
         candidates_.push_back(key);
     }
 }
 
 void ContactTracker::manifoldEnded(const btPersistentManifold& manifold) {
-    const uint64_t* found = manifoldPairs_.find(&manifold);
-    if (!found) return;
-    const uint64_t key = *found;
-    manifoldPairs_.erase(&manifold);
-    Pair* entry = pairs_.find(key);
-    if (!entry) return;
+    const uint64_t key = keyOf(manifold);
+    Pair* entry = key ? pairs_.find(key) : nullptr;
+    if (!entry || entry->live == 0) return;
     Pair& pair = *entry;
-    auto& list = pair.manifolds;
-    list.erase(std::remove(list.begin(), list.end(), &manifold), list.end());
-    if (list.empty() && !pair.endQueued) {
+    --pair.live;
+    if (!pair.touching) {
+        auto& list = pair.manifolds;
+        list.erase(std::remove(list.begin(), list.end(), &manifold), list.end());
+    }
+    if (pair.live == 0 && !pair.endQueued) {
         pair.endQueued = true;
         ended_.push_back(key);
     }
@@ -196,7 +201,7 @@ void ContactTracker::update() {
         if (!entry) continue;
         Pair& pair = *entry;
         pair.candidate = false;
-        if (pair.touching || pair.manifolds.empty() || isRetired(pair.idA) || isRetired(pair.idB)) continue;
+        if (pair.touching || pair.live == 0 || isRetired(pair.idA) || isRetired(pair.idB)) continue;
         samples_.clear();
         bool penetrating = false;
         for (const btPersistentManifold* manifold : pair.manifolds) {
@@ -222,6 +227,7 @@ void ContactTracker::update() {
             continue;
         }
         pair.touching = true;
+        pair.manifolds.clear();
         beginEvent(pair, *WorldImpl::stateOf(*pair.a), *WorldImpl::stateOf(*pair.b), samples_);
     }
     auto ended = std::move(ended_);
@@ -231,7 +237,7 @@ void ContactTracker::update() {
         if (!entry) continue;
         Pair& pair = *entry;
         pair.endQueued = false;
-        if (!pair.manifolds.empty()) continue;  // rebuilt within the step
+        if (pair.live > 0) continue;  // rebuilt within the step
         if (pair.touching) endEvent(pair, isRetired(pair.idA) || isRetired(pair.idB));
         pairs_.erase(key);
     }
@@ -330,7 +336,6 @@ void ContactTracker::deliver() {
 
 void ContactTracker::clear() {
     pairs_.clear();
-    manifoldPairs_.clear();
     candidates_.clear();
     ended_.clear();
     retired_.clear();

@@ -47,7 +47,8 @@ public:
     ContactTracker& operator=(const ContactTracker&) = delete;
 
     // Bullet reports a manifold gaining its first point and losing its last one; only those
-    // pairs need looking at after a step.
+    // pairs need looking at after a step. A compound's child indices must not change while it
+    // has manifolds (the world cleans a body's pairs before removing a child).
     void manifoldStarted(const btPersistentManifold& manifold);
     void manifoldEnded(const btPersistentManifold& manifold);
     // After a step: pairs that began (a point at zero or negative distance) or ended.
@@ -72,7 +73,8 @@ private:
         bool touching = false;
         bool candidate = false;  // has points, not begun yet: checked after every step
         bool endQueued = false;
-        // Its manifolds that have points: one per collider pair, more only in odd cases.
+        int live = 0;  // manifolds with points (one per collider pair, more in odd cases)
+        // Those manifolds while the pair has not begun: their points decide when it does.
         std::vector<const btPersistentManifold*> manifolds;
     };
 
@@ -81,8 +83,11 @@ private:
     void countTrigger(uint32_t body, uint32_t other, int delta, bool& toBody);
     bool isRetired(uint32_t id) const;
 
+    // The pair of a manifold, from its first point's child indices (still there when its last
+    // point has gone); 0 when it is not one of ours.
+    static uint64_t keyOf(const btPersistentManifold& manifold);
+
     FlatMap<uint64_t, Pair> pairs_;
-    FlatMap<const btPersistentManifold*, uint64_t> manifoldPairs_;
     std::vector<uint64_t> candidates_;
     std::vector<uint64_t> ended_;
     std::vector<uint32_t> retired_;
