@@ -274,7 +274,7 @@ def level_tile(i, menu_id):
         obj("Ring", [stretch(), {"type": "Image", "fields": {
             "color": GOLD, "raycastTarget": False, "sprite": rounded(44, 96), "type": 1, "fillCenter": False,
             "pixelsPerUnitMultiplier": 3.2}}]),
-        button("Unlock", "Unlock", rect((0.5, 1), pos=(0, -78), size=(220, 92), pivot=(0.5, 1)), GOLD,
+        button("Unlock", "Unlock", rect((0.5, 1), pos=(0, -48), size=(220, 92), pivot=(0.5, 1)), GOLD,
                [call(menu_id, "Menu", "ActivateLevel", -1)], oid=tid + "-unlock", label_color=NIGHT, size=44,
                radius=46),
     ], oid=ids["halo"])
