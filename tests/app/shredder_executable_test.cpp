@@ -64,14 +64,15 @@ protected:
     std::filesystem::path folder_;
 };
 
-TEST_F(ShredderExecutable, HeadlessRunOfTheSandboxWritesADump) {
+TEST_F(ShredderExecutable, HeadlessRunOfTheFirstSceneWritesADump) {
     write("config.json", R"({"store": "apple", "debug": true, "ios_key": "a1e56c97924f97dc"})");
     auto outcome = run({"--headless", "--frames", "120", "--dump", path("out.json"), "--config", path("config.json"),
                         "--utc-now", "2024-03-01T12:00:00Z", "--seed", "7", "--device-id", "ci-device"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
     auto dump = nlohmann::json::parse(std::ifstream(path("out.json")));
     EXPECT_EQ(dump["frame"], 120);
-    EXPECT_EQ(dump["scenes"], nlohmann::json::array({"Sandbox"}));
+    // The localization manager lives on in the scene of objects that survive scene changes.
+    EXPECT_EQ(dump["scenes"], nlohmann::json::array({"Consent", "DontDestroyOnLoad"}));
     ASSERT_TRUE(dump["objects"].is_array());
     EXPECT_FALSE(dump["objects"].empty());
     EXPECT_TRUE(dump["prefs"].is_object());
@@ -81,7 +82,7 @@ TEST_F(ShredderExecutable, HeadlessRunOfTheSandboxWritesADump) {
 }
 
 TEST_F(ShredderExecutable, ScriptTapsUiAndWorldObjectsAndEndsAfterItsLastStep) {
-    write("script.json", R"([{"wait_frames": 3}, {"tap_object": "Canvas/Menu/Play"}, {"tap_object": "Crate"},
+    write("script.json", R"([{"load_scene": "Sandbox"}, {"wait_frames": 3}, {"tap_object": "Canvas/Menu/Play"}, {"tap_object": "Crate"},
                              {"dump": ")" + path("mid.json") + R"("}])");
     auto outcome = run({"--headless", "--script", path("script.json"), "--dump", path("end.json")});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
@@ -94,7 +95,7 @@ TEST_F(ShredderExecutable, ScriptTapsUiAndWorldObjectsAndEndsAfterItsLastStep) {
 TEST_F(ShredderExecutable, ExitCodes) {
     write("bad-config.json", R"({"android_key": "SECRETSECRETSECR"})");
     write("bad-script.json", R"([{"wait": 1}])");
-    write("missing-object.json", R"([{"wait_frames": 2}, {"tap_object": "Canvas/Menu/Missing"}])");
+    write("missing-object.json", R"([{"load_scene": "Sandbox"}, {"tap_object": "Canvas/Menu/Missing"}])");
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
