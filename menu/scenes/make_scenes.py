@@ -319,6 +319,16 @@ def canvas(children):
     ], children)
 
 
+def overlay_canvas(name, children):
+    """A screen-overlay canvas: drawn after the scene and the camera canvas's 3D tray items."""
+    return obj(name, [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "fields": {"renderMode": 0}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1080, 1920],
+                                            "matchWidthOrHeight": 0.5}},
+    ], children)
+
+
 def safe_area(children):
     return obj("Safe Area", [stretch(), {"type": "SafeAreaHandler"}], children)
 
@@ -580,12 +590,12 @@ def main_scene():
                 play_screen(),
                 tray,
                 top_bar(),
-                tutorial,
             ]),
             settings_panel(),
             rate_dialog(),
             popup_dialog(),
         ]),
+        overlay_canvas("Hand Canvas", [tutorial]),
         obj("Menu", [menu], oid="menu",
             comment="Last: it wakes after the progress holder and the tray (inside the canvas) have published "
                     "themselves, since on a first run its enable step opens the tutorial level at once."),
