@@ -9,7 +9,6 @@
 #include "engine/physics/world_impl.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <typeinfo>
 
@@ -17,7 +16,6 @@ namespace engine::detail {
 namespace {
 
 uint64_t pairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
-
 
 uint32_t bodyIdOf(const ColliderState& state) { return state.body ? state.body->id : 0; }
 

@@ -111,7 +111,8 @@ struct BodyState {
     bool propertiesChanged = false;
 };
 
-// Keeps a body's dynamic/kinematic split, body ownership and trigger rules in one place.
+// Which objects may pair: never two parts of one body, two static colliders or a body without
+// shapes; kinematic and static colliders only when a trigger is involved.
 class PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
