@@ -15,18 +15,9 @@ Transform::Transform() {
 }
 
 void Transform::markDirty() {
+    // Every descendant's world placement changes too, so each gets a new version even when it
+    // is already waiting for a refresh.
     ++version_;
-    if (dirty_) {
-        // Descendants are already dirty, but their world placement changes again.
-        if (object()) {
-            for (auto& child : object()->children()) {
-                Transform& t = child->transform();
-                if (!t.dirty_) t.markDirty();
-                else ++t.version_;
-            }
-        }
-        return;
-    }
     dirty_ = true;
     if (object())
         for (auto& child : object()->children()) child->transform().markDirty();

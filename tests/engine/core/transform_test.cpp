@@ -29,6 +29,17 @@ TEST_F(Transforms, WorldPlacementFollowsParents) {
     expectNear(child->transform().position(), {2, 5, 0});
 }
 
+TEST_F(Transforms, VersionsChangeDownTheWholeTree) {
+    auto a = eng().createObject("A");
+    auto b = eng().createObject("B", &a->transform());
+    auto c = eng().createObject("C", &b->transform());
+    a->transform().setLocalPosition({1, 0, 0});  // everything below is now dirty
+    uint32_t before = c->transform().version();
+    a->transform().setLocalPosition({2, 0, 0});  // dirty already: the grandchild still changes
+    EXPECT_NE(c->transform().version(), before);
+    EXPECT_EQ(c->transform().position(), (Vector3{2, 0, 0}));
+}
+
 TEST_F(Transforms, ReparentKeepsWorldPlacementOrLocalValues) {
     auto a = eng().createObject("A");
     a->transform().setPosition({10, 0, 0});
