@@ -1,47 +1,23 @@
 // The shredder executable end to end: headless runs, dumps and exit codes.
+#include "tests/support/run_shredder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
+using Outcome = testsupport::ProcessOutcome;
 
 Outcome runShredder(const std::vector<std::string>& arguments, const std::filesystem::path& logFile) {
-    std::vector<std::string> command{SHREDDER_BINARY};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    pid_t child = ::fork();
-    if (child == 0) {
-        int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDOUT_FILENO);
-        ::dup2(fd, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& a : command) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    outcome.output = text.str();
-    return outcome;
+    return testsupport::runProcess(SHREDDER_BINARY, arguments, logFile.parent_path(), logFile);
 }
 
 class ShredderExecutable : public ::testing::Test {

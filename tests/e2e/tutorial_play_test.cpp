@@ -3,18 +3,17 @@
 // viewpoint past the tutorial's end and on to the close-up, confirm the closing popup and land
 // in the menu with the coins earned.
 #include "foundation/velmora_aes.h"
+#include "tests/support/run_shredder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,27 +25,9 @@ constexpr const char* kDeviceId = "e2e-device-0001";
 
 // Runs the executable in `folder` (the script's dumps land there); the exit code.
 int runShredder(const std::filesystem::path& folder, const std::vector<std::string>& arguments, std::string& output) {
-    std::vector<std::string> command{SHREDDER_BINARY};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    const std::filesystem::path log = folder / "output.log";
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(folder.c_str()) != 0) ::_exit(126);
-        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDOUT_FILENO);
-        ::dup2(fd, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& a : command) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    std::stringstream text;
-    text << std::ifstream(log).rdbuf();
-    output = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto outcome = testsupport::runProcess(SHREDDER_BINARY, arguments, folder, folder / "output.log");
+    output = outcome.output;
+    return outcome.exitCode;
 }
 
 // The first object named `name` anywhere in the tree, or null.
