@@ -11,7 +11,9 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-cjk
   libpng-dev
   libssl-dev libcurl4-openssl-dev libsqlite3-dev sqlite3
-  libpq-dev postgresql
+  libpq-dev postgresql nginx
+  libboost1.81-dev libicu-dev
+  clang-14 libclang-rt-14-dev
   libcpp-httplib-dev nlohmann-json3-dev libglm-dev libcli11-dev
   chromium chromium-driver
   curl python3
