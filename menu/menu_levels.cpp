@@ -38,6 +38,13 @@ void setActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, boo
         if (object) object->setActive(active);
 }
 
+// The environment whose level range holds `level`; unset when none does.
+engine::Ref<Environment> environmentOf(const std::vector<engine::Ref<Environment>>& environments, int level) {
+    for (const auto& environment : environments)
+        if (environment && environment->minLevel <= level && level <= environment->maxLevel) return environment;
+    return {};
+}
+
 }  // namespace
 
 void Menu::SetupLevelButtons() {
@@ -74,13 +81,13 @@ void Menu::LoadShredder(int levelIndex) {
     } else {
         return engine::log::error(engine::format("Menu.LoadShredder: no level button {0}", levelIndex));
     }
-    const size_t group = size_t(button->levelIndex / 4);
     // The environment is looked up after the menu has been switched to play.
     setActive(menuItems, false);
     setActive(gameItems, true);
-    if (button->levelIndex < 0 || group >= environments.size() || !environments[group])
+    const engine::Ref<Environment> environment = environmentOf(environments, button->levelIndex);
+    if (!environment)
         return engine::log::error(engine::format("Menu.LoadShredder: no environment for level {0}", button->levelIndex));
-    startLevel(*button, environments[group]);
+    startLevel(*button, environment);
 }
 
 void Menu::LoadTutorial() {

@@ -29,10 +29,6 @@ const char* const kCodeFolders[] = {"foundation", "shredder", "menu", "spiral", 
 
 bool isSceneData(const fs::path& file) {
     if (file.extension() != ".json") return false;
-    const fs::path relative = fs::relative(file, sourceDir());
-    const std::string first = relative.begin()->string();
-    if (first == "scenes") return true;
-    if (first != "content") return false;
     // The catalogue and the language files hold keys as data, not as uses.
     return file != catalogueFile() && fs::relative(file, languageFolder()).begin()->string() == "..";
 }
@@ -86,12 +82,11 @@ TEST(CatalogueUsage, EveryKeyUsedByCodeOrScenesIsInTheCatalogue) {
                 uses.push_back(std::move(use));
         }
     }
-    for (const char* folder : {"scenes", "content"}) {
-        const fs::path root = sourceDir() / folder;
-        if (!fs::exists(root)) continue;
+    // Content of the repository, and the build's scenes (shipped and generated).
+    for (const fs::path& root : {sourceDir() / "content", builtScenesFolder()}) {
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file() || !isSceneData(entry.path())) continue;
-            const std::string label = fs::relative(entry.path(), sourceDir()).string();
+            const std::string label = fs::relative(entry.path(), root.parent_path()).string();
             nlohmann::json data;
             try {
                 data = nlohmann::json::parse(readFile(entry.path()));

@@ -10,6 +10,7 @@ namespace localization_data {
 std::filesystem::path sourceDir() { return SHREDDER_SOURCE_DIR; }
 std::filesystem::path catalogueFile() { return sourceDir() / "content" / "localization_keys.json"; }
 std::filesystem::path languageFolder() { return sourceDir() / "content" / "Localization"; }
+std::filesystem::path builtScenesFolder() { return std::filesystem::path(SHREDDER_CONTENT_DIR) / "scenes"; }
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,10 +1,11 @@
 #pragma once
-// Shared data of the localization data tests: the language table in dropdown order, the key
-// catalogue and the language files of the repository.
+// Shared data of the localization data tests: the language table in dropdown order (generated
+// from content/languages.json), the key catalogue and the language files of the repository.
+
+#include "localization/language_list.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,25 +13,11 @@
 
 namespace localization_data {
 
-// File names of the languages, indexes 0 to 85 of the language dropdown, letter for letter.
-inline constexpr std::array<std::string_view, 86> kLanguageTable = {
-    "English", "Afrikaans", "Albanian", "Amharic", "Arabic", "Armenian", "Azeerbaijani",
-    "Belarusian", "Bosnian", "Bulgarian", "Catalan", "Chinese_Simplified", "Chinese_Traditional",
-    "Croatian", "Czech", "Danish", "Dutch", "Esperanto", "Estonian", "Finnish", "French",
-    "Galician", "Georgian", "German", "Greek", "Gujarati", "Hausa", "Hawaiian", "Hebrew", "Hindi",
-    "Hungarian", "Icelandic", "Igbo", "Indonesian", "Irish", "Italian", "Japanese", "Kannada",
-    "Kazakh", "Khmer", "Korean", "Kyrgyz", "Lao", "Latvian", "Lithuanian", "Luxembourgish",
-    "Macedonian", "Malagasy", "Malay", "Malayalam", "Maltese", "Marathi", "Mongolian",
-    "Myanmar_Burmese", "Nepali", "Norwegian", "Pashto", "Persian", "Polish",
-    "Portuguese_Portugal_Brazil", "Punjabi", "Romanian", "Russian", "Scots_Gaelic", "Serbian",
-    "Shona", "Sinhala_Sinhalese", "Slovak", "Slovenian", "Somali", "Spanish", "Swahili", "Swedish",
-    "Tajik", "Tamil", "Telugu", "Thai", "Turkish", "Ukrainian", "Urdu", "Uzbek", "Vietnamese",
-    "Welsh", "Yiddish", "Yoruba", "Zulu",
-};
-
 std::filesystem::path sourceDir();
 std::filesystem::path catalogueFile();      // content/localization_keys.json
 std::filesystem::path languageFolder();     // content/Localization
+// The build's scenes: the shipped ones copied from scenes/ and the generated ones.
+std::filesystem::path builtScenesFolder();
 
 std::string readFile(const std::filesystem::path& path);
 

@@ -1,7 +1,6 @@
 // LocalizationManager: start-up defaults, loading and its fallbacks, look-ups, number
 // conversion, the dropdown index, notifications and the copy made by a reloaded scene.
 
-#include "localization_data.h"
 #include "localization_test_support.h"
 
 #include "localization/language_table.h"
@@ -120,16 +119,17 @@ TEST_F(LocalizationTest, DropdownIndexOutsideTheTableIsStoredAndIgnored) {
 }
 
 TEST_F(LocalizationTest, DropdownIndexesFollowTheLanguageTable) {
-    // The table as the language data tests spell it, letter for letter.
-    ASSERT_EQ(kLanguageTable.size(), localization_data::kLanguageTable.size());
-    for (size_t i = 0; i < kLanguageTable.size(); ++i) EXPECT_EQ(kLanguageTable[i], localization_data::kLanguageTable[i]);
-
+    // Stored dropdown indexes keep their language: the list only grows at its end.
+    struct Case { int index; const char* file; };
+    const Case cases[] = {{0, "English"}, {6, "Azeerbaijani"}, {59, "Portuguese_Portugal_Brazil"}, {85, "Zulu"}};
+    ASSERT_GE(kLanguageTable.size(), 86u);
     auto manager = addManager();
-    for (int index : {0, 6, 59, 85}) {
-        manager->SetLanguage(index);
-        EXPECT_EQ(LocalizationManager::LanguageName, kLanguageTable[static_cast<size_t>(index)]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        manager->SetLanguage(c.index);
+        EXPECT_EQ(LocalizationManager::LanguageName, c.file);
+        EXPECT_EQ(LocalizationManager::LanguageName, kLanguageTable[static_cast<size_t>(c.index)]);
     }
-    EXPECT_EQ(LocalizationManager::LanguageName, "Zulu");
 }
 
 TEST_F(LocalizationTest, EachLoadNotifiesSharedThenOwnListeners) {

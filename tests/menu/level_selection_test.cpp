@@ -121,6 +121,33 @@ TEST_F(LevelSelectionTest, EveryLevelStartsInItsGroupsEnvironmentWithItsSpeedAnd
     EXPECT_EQ(shredderColor(*menu->environments[0], true), 0);
 }
 
+TEST_F(LevelSelectionTest, ALevelStartsInTheEnvironmentWhoseRangeHoldsIt) {
+    log::setEcho(false);
+    makeProgress(0, 19);
+    auto menu = makeMenu(twentyPrices());
+    writeEnvironmentTemplate("Wide", 0, 5);
+    writeEnvironmentTemplate("Single", 6, 6);
+    menu->environments = {environmentTemplate("Single"), environmentTemplate("Wide")};
+    struct Case { int level; const char* environment; };
+    const Case cases[] = {{0, "Wide(Clone)"}, {5, "Wide(Clone)"}, {6, "Single(Clone)"}, {7, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        log::clearProblems();
+        menu->LoadShredder(c.level);
+        if (c.environment) {
+            ASSERT_TRUE(Environment::instance);
+            EXPECT_EQ(Environment::instance->gameObject().name(), c.environment);
+            EXPECT_EQ(menu->currentLevel, c.level);
+            menu->DestroyEnvironment();
+            frames(1);
+        } else {
+            EXPECT_FALSE(Environment::instance);
+            EXPECT_EQ(log::problems().size(), 1u) << "no environment holds the level";
+        }
+    }
+    log::setEcho(true);
+}
+
 TEST_F(LevelSelectionTest, PressedControlsNameTheirLevel) {
     makeProgress(500, 2);
     auto menu = makeMenu(twentyPrices());

@@ -256,12 +256,14 @@ protected:
         return b;
     }
 
-    // An environment template: a machine with a body renderer and a drum material.
-    void writeEnvironmentTemplate(const std::string& name) {
+    // An environment template holding levels `minLevel` to `maxLevel`: a machine with a body
+    // renderer and a drum material.
+    void writeEnvironmentTemplate(const std::string& name, int minLevel, int maxLevel) {
         writeContent("Materials/Body.json", R"({"shader": "Standard"})");
         writeContent("Materials/Drums.json", R"({"shader": "Standard"})");
         writeContent("Environments/" + name + ".json", R"({"name": ")" + name + R"(",
-            "components": [{"type": "Environment"}],
+            "components": [{"type": "Environment", "fields": {"minLevel": )" + std::to_string(minLevel) +
+                                                           R"(, "maxLevel": )" + std::to_string(maxLevel) + R"(}}],
             "children": [{"name": "Machine", "components": [
                 {"type": "MeshRenderer", "id": "body", "fields": {"materials": ["Materials/Body.json"]}},
                 {"type": "Shredder", "fields": {"body": {"ref": "body"}, "drumMaterial": "Materials/Drums.json"}}]}]})");
@@ -271,12 +273,13 @@ protected:
         return root ? root->getComponent<Environment>() : Ref<Environment>();
     }
 
-    // A menu of `prices.size()` levels over five environments and the tutorial's, woken with the
-    // tutorial done unless `firstRun`. Menu items: "MenuItems"; game items: "GameItems".
+    // A menu of `prices.size()` levels over five environments of four levels each and the
+    // tutorial's, woken with the tutorial done unless `firstRun`. Menu items: "MenuItems"; game
+    // items: "GameItems".
     Ref<Menu> makeMenu(const std::vector<int>& prices, bool firstRun = false) {
         if (!firstRun) prefs().setInt("TutorialDone", 1);
-        for (int k = 1; k <= 5; ++k) writeEnvironmentTemplate("Environment" + std::to_string(k));
-        writeEnvironmentTemplate("Tutorial");
+        for (int k = 0; k < 5; ++k) writeEnvironmentTemplate("Environment" + std::to_string(k + 1), 4 * k, 4 * k + 3);
+        writeEnvironmentTemplate("Tutorial", 0, 0);
         auto root = eng().createObject("Menu");
         root->setActive(false);
         auto menu = root->addComponent<Menu>();

@@ -3,6 +3,9 @@
 #include "tools/templates/template_writer.h"
 
 #include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
 
 namespace templates {
 namespace {
@@ -38,12 +41,50 @@ Json viewpoint(const std::string& name, const Json& position, const Json& target
     return o;
 }
 
+struct LevelRange {
+    int minLevel = 0;
+    int maxLevel = 0;
+};
+
+// The levels each environment holds, from the level table: levels are numbered in order over
+// the table's environments; the tutorial's range is given as it is.
+std::map<std::string, LevelRange> levelRanges(const std::filesystem::path& levelTable) {
+    const Json table = readJson(levelTable);
+    const std::string file = levelTable.filename().string();
+    std::map<std::string, LevelRange> ranges;
+    int next = 0;
+    const Json& groups = table.value("environments", Json::array());
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const Json& group = groups[k];
+        const std::string where = file + ": $.environments[" + std::to_string(k) + "]";
+        if (!group.contains("environment") || !group["environment"].is_string() || !group.contains("levels") ||
+            !group["levels"].is_array() || group["levels"].empty())
+            throw std::runtime_error(where + ": expected {\"environment\": name, \"levels\": [at least one]}");
+        const int count = int(group["levels"].size());
+        ranges[group["environment"]] = {next, next + count - 1};
+        next += count;
+    }
+    const Json& tutorial = table.value("tutorial", Json::object());
+    if (!tutorial.contains("environment") || !tutorial["environment"].is_string() ||
+        !tutorial.contains("minLevel") || !tutorial["minLevel"].is_number_integer() ||
+        !tutorial.contains("maxLevel") || !tutorial["maxLevel"].is_number_integer())
+        throw std::runtime_error(file + ": $.tutorial: expected {\"environment\", \"minLevel\", \"maxLevel\"}");
+    ranges[tutorial["environment"]] = {tutorial["minLevel"].get<int>(), tutorial["maxLevel"].get<int>()};
+    return ranges;
+}
+
 }  // namespace
 
-void writeEnvironmentTemplates(const std::filesystem::path& recipe, const std::filesystem::path& contentDir) {
+void writeEnvironmentTemplates(const std::filesystem::path& recipe, const std::filesystem::path& levelTable,
+                               const std::filesystem::path& contentDir) {
     Json recipes = readJson(recipe);
+    const std::map<std::string, LevelRange> ranges = levelRanges(levelTable);
     for (const auto& env : recipes["environments"]) {
         const std::string name = env["name"];
+        const auto range = ranges.find(name);
+        if (range == ranges.end())
+            throw std::runtime_error(recipe.filename().string() + ": environment \"" + name + "\" holds no level of " +
+                                     levelTable.filename().string());
         const std::string materials = "Environments/" + name + "/";
         writeJson(material("Standard", env["floor"], 0.1f), contentDir / (materials + "Floor.json"));
         writeJson(material("Standard", env["walls"], 0.05f), contentDir / (materials + "Walls.json"));
@@ -55,7 +96,7 @@ void writeEnvironmentTemplates(const std::filesystem::path& recipe, const std::f
         // Tray entries: the environment's items spread over its levels, in tray order.
         Json breakables = Json::array();
         const Json& items = env["items"];
-        const int minLevel = env["minLevel"], maxLevel = env["maxLevel"];
+        const int minLevel = range->second.minLevel, maxLevel = range->second.maxLevel;
         const int span = maxLevel - minLevel + 1;
         for (size_t i = 0; i < items.size(); ++i) {
             const std::string code = items[i];

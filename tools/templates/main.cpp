@@ -1,7 +1,8 @@
 // template-gen: turns the generated item, machine and environment descriptions into engine
 // templates in the content folder.
 //
-//   template-gen --content build/content --environments content/recipes/environments.json
+//   template-gen --content build/content --environments content/recipes/environments.json \
+//                --levels content/recipes/levels.json
 
 #include "tools/templates/environment_templates.h"
 #include "tools/templates/item_templates.h"
@@ -14,14 +15,15 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes item, tray, machine and environment templates"};
-    std::string content, environments;
+    std::string content, environments, levels;
     app.add_option("--content", content, "the build's content folder")->required();
     app.add_option("--environments", environments, "environment recipes")->required();
+    app.add_option("--levels", levels, "the level table")->required();
     CLI11_PARSE(app, argc, argv);
     try {
         auto codes = templates::writeItemTemplates(content);
         templates::writeMachineTemplate(content);
-        templates::writeEnvironmentTemplates(environments, content);
+        templates::writeEnvironmentTemplates(environments, levels, content);
         std::printf("template-gen: %zu items, machine, environments\n", codes.size());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "template-gen: %s\n", e.what());

@@ -1,0 +1,121 @@
+"""The scene "Main": the menu with the level grid, the play screen, the tray, the dialogs and the
+tutorial hand, wired to the menu, the progress holder and the sound manager."""
+
+from scene_kit import *
+import dialogs
+import level_tiles
+
+
+def sound_manager():
+    def clips(kind):
+        return {"clips": ["sounds/break_%s_%d.wav" % (kind, n) for n in range(1, 5)]}
+
+    def source(name, sid, clip=None, loop=False, volume=1.0):
+        f = {"volume": volume, "loop": loop, "playOnAwake": False}
+        if clip:
+            f["clip"] = clip
+        return obj(name, [{"type": "AudioSource", "id": sid, "fields": f}])
+
+    return obj("Sound", [{"type": "AudioManager", "fields": {
+        "shredderSource": {"ref": "shredderSource"}, "soundsSource": {"ref": "soundsSource"},
+        "hitSource": {"ref": "hitSource"},
+        "sounds": [clips("plastic"), clips("metal"), clips("glass"), clips("wood")],
+        "clickSound": "sounds/tray_click.wav", "maxCount": 4, "disabledMarker": {"ref": "soundOff"}}}], [
+        source("Shredder Source", "shredderSource", "sounds/machine_loop.wav", loop=True, volume=1),
+        source("Sounds Source", "soundsSource"),
+        source("Hit Source", "hitSource", volume=0.6),
+    ], oid="sound")
+
+
+def top_bar():
+    return obj("Top Bar", [rect((0, 1), (1, 1), (0, -30), (0, 110), (0.5, 1))], [
+        obj("Coins", [rect((0.5, 0.5), pos=(0, 0), size=(300, 100)), image("#1B2638B3", rounded(50), raycast=False)], [
+            coin_icon(rect((0, 0.5), pos=(22, 0), size=(64, 64), pivot=(0, 0.5))),
+            obj("Value", [stretch(100, 0, 24, 0), text("0", 56, WHITE, 3), number()], oid="coinsValue"),
+        ]),
+    ])
+
+
+def menu_screen(data):
+    tiles = [level_tiles.level_tile(level, "menu") for level in data.levels]
+    content_height = level_tiles.grid_height(len(data.levels))
+    grid = obj("Scroll View Levels", [
+        stretch(0, 210, 0, 330),
+        image("#00000000", raycast=True),
+        {"type": "RectMask2D"},
+        {"type": "ScrollRect", "fields": {"content": {"ref": "levelsContent"}, "horizontal": False, "vertical": True,
+                                          "movementType": 1, "elasticity": 0.1, "inertia": True,
+                                          "decelerationRate": 0.135}},
+    ], [obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, content_height), (0.5, 1), rid="levelsContent")], tiles)])
+    bottom = obj("Bottom Bar", [rect((0, 0), (1, 0), (0, 100), (0, 200), (0.5, 0.5)),
+                                {"type": "PhysicalSizeUI", "fields": {"dimension": 3, "frameDelay": 1}}], [
+        button("Settings Button", "Settings", rect((0.5, 0.5), pos=(-250, 0), size=(360, 130)), "#3A4C6B",
+               [call("menu", "Menu", "ToggleSettings")], size=48, radius=60),
+        button("Spiral Button", "Spindrel", rect((0.5, 0.5), pos=(200, 0), size=(460, 130)), PURPLE, [],
+               oid="spiralButton", size=54, radius=60, children=[
+                   obj("Swirl", [rect((0, 0.5), pos=(34, 0), size=(70, 70), pivot=(0, 0.5)),
+                                 image("#FFFFFF55", CIRCLE, False)], [
+                       obj("Inner", [stretch(16, 16, 16, 16), image(PURPLE, CIRCLE, False)]),
+                       obj("Ball", [rect((0.5, 1), pos=(0, 8), size=(24, 24), pivot=(0.5, 1)),
+                                    image(GOLD, CIRCLE, False)]),
+                   ])]),
+    ])
+    title = obj("Title", [rect((0, 1), (1, 1), (0, -165), (0, 150), (0.5, 1))], [
+        label("Shadow", "Shredder", 124, "#0000004D", rect((0, 0), (1, 1), (4, -6), (0, 0))),
+        label("Text", "Shredder", 124, WHITE, stretch()),
+    ])
+    return obj("Menu Screen", [stretch()], [title, grid, bottom], oid="menuScreen")
+
+
+def play_screen():
+    return obj("Play Screen", [stretch()], [
+        button("Back Button", "Back", rect((0, 1), pos=(30, -30), size=(230, 110), pivot=(0, 1)), "#1B2638D9",
+               [call("menu", "Menu", "DestroyEnvironment")], oid="backButton", size=46, radius=55),
+        button("Camera Button", "Change view", rect((1, 1), pos=(-30, -30), size=(300, 110), pivot=(1, 1)),
+               "#1B2638D9", [call("menu", "Menu", "CycleCamera")], oid="camButton", size=42, radius=55),
+    ], oid="playScreen", active=False)
+
+
+def build(data):
+    menu = {"type": "Menu", "fields": {
+        "storeSource": "googleplay", "isDebug": False, "dropDown": {"ref": "languageDropdown"},
+        "settings": {"ref": "settings"}, "popup": {"ref": "popup"}, "rateUs": {"ref": "rateUs"},
+        "tutorial": {"ref": "tutorial"},
+        "menuItems": [{"ref": "menuBackground"}, {"ref": "menuScreen"}],
+        "gameItems": [{"ref": "playScreen"}, {"ref": "tray"}],
+        "tutorialEnv": {"template": data.tutorial.template},
+        "environments": [{"template": env.template} for env in data.environments],
+        "levelButtons": [{"ref": level_tiles.tile_id(level)} for level in data.levels]}}
+    # Active in the file so the tray publishes itself before the menu's enable step; it waits
+    # below the screen until a level slides it in, and leaves with the other game items.
+    tray = {"template": "UI/Tray", "name": "Scroll View", "id": "tray"}
+    tutorial = {"template": "UI/TutorialHand", "name": "Tutorial Hand", "id": "tutorial",
+                "overrides": {"Tutorial": {"camButton": {"ref": "camButton"}, "backButton": {"ref": "backButton"}}}}
+    return {"objects": [
+        localization("languageDropdown"),
+        camera("#9CC3E6"),
+        obj("EventSystem", [{"type": "EventSystem"}]),
+        obj("Tweens", [{"type": "Lerper"}]),
+        obj("AppData", [{"type": "AppData", "fields": {"coinsText": {"ref": "coinsValue"}}}],
+            comment="The progress holder wakes before the menu: the menu's enable step reads the progress."),
+        obj("Api", [{"type": "ShredderApiClient"}]),
+        sound_manager(),
+        canvas([
+            obj("Menu Background", [stretch(), image(INK, raycast=True)], backdrop_circles("#2A3D59"),
+                oid="menuBackground"),
+            safe_area([
+                menu_screen(data),
+                play_screen(),
+                tray,
+                top_bar(),
+            ]),
+            dialogs.settings_panel(data.languages),
+            dialogs.rate_dialog(),
+            dialogs.popup_dialog(),
+        ]),
+        overlay_canvas("Hand Canvas", [tutorial]),
+        obj("Menu", [menu], oid="menu",
+            comment="Last: it wakes after the progress holder and the tray (inside the canvas) have published "
+                    "themselves, since on a first run its enable step opens the tutorial level at once."),
+        obj("Spiral Loader", [], comment="The spiral mini-game's loader and the spiral button's action go here."),
+    ]}
