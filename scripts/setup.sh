@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 xvfb xauth
-  libbullet-dev
+  libbullet-dev zlib1g-dev
   libopenal-dev libsndfile1-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-cjk
   libpng-dev

@@ -16,6 +16,8 @@
 // Supported member types: bool, integers, float, double, std::string, enums (as integers),
 // std::vector of these, nested records and any type with a JsonCodec specialisation.
 
+#include "engine/core/json_input.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -200,14 +202,12 @@ std::string toJson(const T& value) {
 }
 
 // Parses text into a fresh record. Returns false (and leaves `out` untouched) when the text is
-// not JSON or a member has the wrong type; `error` then names the JSON path.
+// not JSON, is nested deeper than kMaxJsonInputDepth or a member has the wrong type; `error`
+// then names the reason or the JSON path.
 template <class T>
 bool fromJson(std::string_view text, T& out, std::string* error = nullptr) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return false;
-    }
+    Json j = parseJsonInput<Json>(text, error);
+    if (j.is_discarded()) return false;
     T record{};
     JsonReadErrors errors;
     JsonCodec<T>::read(j, record, errors, "");

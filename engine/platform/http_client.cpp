@@ -15,9 +15,22 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct BodyBuffer {
+    std::string text;
+    size_t limit = 0;
+    bool overflowed = false;
+};
+
+// Receives decoded bytes; refusing them (returning less) ends the transfer with a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<BodyBuffer*>(target);
+    size_t bytes = size * count;
+    if (bytes > body->limit - body->text.size()) {
+        body->overflowed = true;
+        return 0;
+    }
+    body->text.append(data, bytes);
+    return bytes;
 }
 
 bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
@@ -30,7 +43,7 @@ struct HttpClient::Transfer {
     HttpRequest request;
     std::shared_ptr<HttpResponse> response = std::make_shared<HttpResponse>();
     HttpCompletion onComplete;
-    std::string received;
+    BodyBuffer received;
     std::string startError;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -57,7 +70,9 @@ struct HttpClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        received.limit = request.maxBodyBytes;
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
         if (request.method == "POST") {
@@ -127,10 +142,15 @@ std::shared_ptr<const HttpResponse> HttpClient::get(std::string url, float timeo
 
 void HttpClient::finish(Transfer& transfer, int curlResult) {
     HttpResponse& response = *transfer.response;
-    response.body = std::move(transfer.received);
+    response.body = std::move(transfer.received.text);
     if (!transfer.startError.empty()) {
         response.isNetworkError = true;
         response.error = transfer.startError;
+    } else if (transfer.received.overflowed || curlResult == CURLE_FILESIZE_EXCEEDED) {
+        response.isNetworkError = true;
+        response.body.clear();
+        response.error = "answer larger than " + std::to_string(transfer.request.maxBodyBytes) + " bytes";
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
     } else if (curlResult != CURLE_OK) {
         response.isNetworkError = true;
         response.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(CURLcode(curlResult));

@@ -8,11 +8,14 @@
 //   if (response->succeeded()) use(response->body);
 //
 // Only http and https addresses are followed; redirects are not. Header names and values may
-// not hold line breaks (such a request fails at once as a network error).
+// not hold line breaks (such a request fails at once as a network error). An answer whose
+// decoded body grows past the request's `maxBodyBytes` is cut off and fails as a network error,
+// so a small compressed answer cannot inflate without bound.
 
 #include "engine/core/engine_system.h"
 #include "engine/core/sequence.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +34,9 @@ struct HttpRequest {
     std::string contentType;
     HttpHeaders headers;
     float timeoutSeconds = 10;  // the whole exchange, connecting included
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;  // of the decoded answer
+
+    static constexpr size_t kDefaultMaxBodyBytes = 1 << 20;
 };
 
 struct HttpResponse {

@@ -1,5 +1,7 @@
 #include "engine/platform/launch_config.h"
 
+#include "engine/core/json_input.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -29,11 +31,8 @@ std::string LaunchConfig::describe() const {
 }
 
 bool parseLaunchConfig(std::string_view text, LaunchConfig& config, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        return false;
-    }
+    nlohmann::json j = parseJsonInput<nlohmann::json>(text, &error);
+    if (j.is_discarded()) return false;
     if (!j.is_object()) {
         error = "expected a JSON object";
         return false;

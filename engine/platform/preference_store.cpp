@@ -22,6 +22,17 @@ bool isCorruption(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// A valid database whose tables are not the store's (another program's file at this path).
+bool isForeignShape(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_ERROR || primary == SQLITE_SCHEMA;
+}
+
+bool isBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 // "<file>.corrupt-YYYYmmdd-HHMMSS[-n]" beside the store.
 std::filesystem::path asideName(const std::filesystem::path& file) {
     std::time_t now = std::time(nullptr);
@@ -70,6 +81,10 @@ struct PreferenceStore::Database {
     sqlite3* handle = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
+    bool damaged = false;  // the integrity check found faults
+
+    // How long a statement waits for another connection's lock before it reports busy.
+    static constexpr int kBusyMilliseconds = 2000;
 
     ~Database() {
         sqlite3_finalize(upsert);
@@ -80,13 +95,15 @@ struct PreferenceStore::Database {
     std::string lastError() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
     int lastCode() const { return handle ? sqlite3_extended_errcode(handle) : SQLITE_NOMEM; }
 
-    // Opens the file, checks it and reads every value. False with `error` set when unusable.
-    bool open(const std::filesystem::path& file, std::map<std::string, Value>& values, std::string& error) {
+    // Opens the file, checks it and reads every value. False with `error` set when unusable;
+    // lastCode() then tells a damaged file from a busy or unreachable one.
+    bool open(const std::filesystem::path& file, std::map<std::string, Value>& values, std::string& error,
+              int busyMilliseconds = kBusyMilliseconds) {
         if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             error = lastError();
             return false;
         }
-        sqlite3_busy_timeout(handle, 2000);
+        sqlite3_busy_timeout(handle, busyMilliseconds);
         if (!exec(kSchema, error) || !quickCheck(error) || !readAll(values, error)) return false;
         if (sqlite3_prepare_v2(handle,
                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
@@ -97,6 +114,16 @@ struct PreferenceStore::Database {
             return false;
         }
         return true;
+    }
+
+    // Reads every value without writing anything (for a file that another process holds).
+    bool openReadOnly(const std::filesystem::path& file, std::map<std::string, Value>& values, std::string& error) {
+        if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            error = lastError();
+            return false;
+        }
+        sqlite3_busy_timeout(handle, kBusyMilliseconds);
+        return readAll(values, error);
     }
 
     bool exec(const char* sql, std::string& error) {
@@ -113,9 +140,13 @@ struct PreferenceStore::Database {
             error = lastError();
             return false;
         }
-        bool ok = sqlite3_step(check) == SQLITE_ROW &&
-                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-        if (!ok) error = "integrity check failed";
+        int rc = sqlite3_step(check);
+        bool ok = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+        if (rc != SQLITE_ROW) error = lastError();
+        else if (!ok) {
+            error = "integrity check failed";
+            damaged = true;
+        }
         sqlite3_finalize(check);
         return ok;
     }
@@ -181,13 +212,50 @@ std::shared_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
             store->values_ = std::move(values);
             return store;
         }
+        const int code = db->lastCode();
+        const bool damaged = db->damaged || isCorruption(code) || isForeignShape(code);
         db.reset();
+        if (isBusy(code)) {
+            store->openWhileLocked(error);
+            return store;
+        }
+        if (!damaged) {
+            log::error("Preference store " + file.string() + " cannot be opened: " + error);
+            break;
+        }
         if (attempt == 0 && !moveAside(file, error)) break;
         if (attempt == 1) log::error("Preference store " + file.string() + " cannot be created: " + error);
     }
     log::error("Preference store keeps its values in memory only for this run");
     store->inMemoryOnly_ = true;
     return store;
+}
+
+void PreferenceStore::openWhileLocked(const std::string& reason) {
+    auto reader = std::make_unique<Database>();
+    std::map<std::string, Value> values;
+    std::string error;
+    if (reader->openReadOnly(file_, values, error)) {
+        values_ = std::move(values);
+        waitingForFile_ = true;
+        log::warning("Preference store " + file_.string() + " is held by another process (" + reason +
+                     "); its values are read, changes wait until it is free");
+        return;
+    }
+    log::error("Preference store " + file_.string() + " is held by another process and cannot be read (" + error +
+               "); the file is left as it is and this run keeps its values in memory only");
+    inMemoryOnly_ = true;
+}
+
+// A store opened while another process held its file takes the file over once it is free.
+bool PreferenceStore::reopenWhenFree() {
+    auto db = std::make_unique<Database>();
+    std::map<std::string, Value> stored;
+    std::string error;
+    if (!db->open(file_, stored, error, 0)) return false;
+    db_ = std::move(db);
+    sqlite3_busy_timeout(db_->handle, 0);  // until the first commit goes through
+    return true;
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -241,6 +309,7 @@ bool PreferenceStore::save() {
         clearAll_ = false;
         return true;
     }
+    if (waitingForFile_ && !db_ && !reopenWhenFree()) return false;
     std::string error;
     bool ok = db_->exec("BEGIN IMMEDIATE", error);
     if (ok && clearAll_) ok = db_->exec("DELETE FROM prefs", error);
@@ -254,11 +323,25 @@ bool PreferenceStore::save() {
     if (ok) {
         changed_.clear();
         clearAll_ = false;
+        if (waitingForFile_) {
+            waitingForFile_ = false;
+            sqlite3_busy_timeout(db_->handle, Database::kBusyMilliseconds);
+            log::info("Preference store " + file_.string() + " is free again; pending changes are committed");
+        }
         return true;
     }
     int code = db_->lastCode();
     std::string ignored;
     db_->exec("ROLLBACK", ignored);
+    if (isBusy(code)) {
+        // Later frames try again without waiting, so a held file never stalls the game.
+        if (!waitingForFile_)
+            log::warning("Preference store " + file_.string() + " is held by another process (" + error +
+                         "); changes wait until it is free");
+        waitingForFile_ = true;
+        sqlite3_busy_timeout(db_->handle, 0);
+        return false;
+    }
     log::error("Preference store " + file_.string() + ": commit failed: " + error);
     if (isCorruption(code)) {
         // Every value is in memory: start a fresh file and write them all again.
@@ -291,6 +374,10 @@ void PreferenceStore::endOfFrame() {
     if (hasPendingChanges()) save();
 }
 
-void PreferenceStore::shutdown() { save(); }
+void PreferenceStore::shutdown() {
+    if (!save() && waitingForFile_)
+        log::error("Preference store " + file_.string() +
+                   " is still held by another process; this run's changes are not stored");
+}
 
 }  // namespace engine

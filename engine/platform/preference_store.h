@@ -3,8 +3,11 @@
 //
 // Writes are visible at once and kept in memory; the changed keys are committed in one
 // transaction at the end of every frame that changed something (endOfFrame), on save() and at
-// shutdown, so a crash loses at most the current frame. A store file that cannot be opened or
-// read is moved aside (logged) and a fresh store starts in its place.
+// shutdown, so a crash loses at most the current frame. A store file that SQLite reports as
+// damaged is moved aside (logged) and a fresh store starts in its place. A file that another
+// process holds is never taken for damaged: its values are read read-only and changes wait
+// (pending, in memory) until the file is free; when even reading is refused, the run keeps its
+// values in memory and leaves the file untouched.
 //
 // Getters return the default when the key is absent or holds another type.
 
@@ -24,8 +27,8 @@ class PreferenceStore : public EngineSystem {
 public:
     using Value = std::variant<int, float, std::string>;
 
-    // Opens (or creates) the store file; never fails: an unusable file is moved aside, and when
-    // no file can be written at all the store lives in memory only (logged).
+    // Opens (or creates) the store file; never fails: a damaged file is moved aside, and when
+    // no file can be used at all the store lives in memory only (logged).
     static std::shared_ptr<PreferenceStore> open(const std::filesystem::path& file);
     ~PreferenceStore() override;
 
@@ -48,6 +51,8 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // True when the store could not use its file and keeps values in memory only.
     bool inMemoryOnly() const { return inMemoryOnly_; }
+    // True while another process holds the file: values were read, commits wait for it.
+    bool waitingForFile() const { return waitingForFile_; }
 
     void endOfFrame() override;
     void shutdown() override;
@@ -56,6 +61,8 @@ private:
     struct Database;
     PreferenceStore() = default;
     void set(const std::string& key, Value value);
+    void openWhileLocked(const std::string& reason);
+    bool reopenWhenFree();
 
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;
@@ -63,6 +70,7 @@ private:
     std::set<std::string> changed_;  // keys written or deleted since the last commit
     bool clearAll_ = false;
     bool inMemoryOnly_ = false;
+    bool waitingForFile_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/remote_settings.h"
 
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/http_client.h"
@@ -24,13 +25,22 @@ RemoteSettings::RemoteSettings(std::shared_ptr<HttpClient> http, std::string url
 }
 
 void RemoteSettings::loadCache() {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(cacheFile_, ec);
+    if (ec) return;
+    if (size > kMaxAnswerBytes) {
+        log::warning("Remote settings cache " + cacheFile_.string() + " is larger than " +
+                     std::to_string(kMaxAnswerBytes) + " bytes; ignored");
+        return;
+    }
     std::ifstream in(cacheFile_);
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json cached = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string error = "not a JSON object";
+    nlohmann::json cached = parseJsonInput<nlohmann::json>(text.str(), &error);
     if (cached.is_discarded() || !cached.is_object()) {
-        log::warning("Remote settings cache " + cacheFile_.string() + " is not a JSON object; ignored");
+        log::warning("Remote settings cache " + cacheFile_.string() + " is unreadable (" + error + "); ignored");
         return;
     }
     values_ = std::move(cached);
@@ -59,7 +69,12 @@ void RemoteSettings::forceUpdate() {
         return;
     }
     std::weak_ptr<RemoteSettings> weak = weak_from_this();
-    http_->get(url_, timeoutSeconds_, [weak](const HttpResponse& response) {
+    HttpRequest request;
+    request.method = "GET";
+    request.url = url_;
+    request.timeoutSeconds = timeoutSeconds_;
+    request.maxBodyBytes = kMaxAnswerBytes;
+    http_->send(std::move(request), [weak](const HttpResponse& response) {
         auto self = weak.lock();
         if (!self) return;
         int code = int(response.status);
@@ -68,9 +83,11 @@ void RemoteSettings::forceUpdate() {
             self->completed(false, false, code);
             return;
         }
-        nlohmann::json fresh = nlohmann::json::parse(response.body, nullptr, false);
+        std::string error = "not a JSON object";
+        nlohmann::json fresh = parseJsonInput<nlohmann::json>(response.body, &error);
         if (fresh.is_discarded() || !fresh.is_object()) {
-            log::warning("Remote settings from " + self->url_ + " are not a JSON object; keeping the cached values");
+            log::warning("Remote settings from " + self->url_ + " are unreadable (" + error +
+                         "); keeping the cached values");
             self->completed(false, false, code);
             return;
         }

@@ -28,6 +28,8 @@ class HttpClient;
 class RemoteSettings : public EngineSystem, public std::enable_shared_from_this<RemoteSettings> {
 public:
     using CompletionHandler = std::function<void(bool fromServer, bool changed, int responseCode)>;
+    // Answers and the cache file past this size (decoded) are refused; the last good values stay.
+    static constexpr size_t kMaxAnswerBytes = 1 << 20;
 
     // An empty `url` means no server: refreshes complete with the cached values.
     static std::shared_ptr<RemoteSettings> create(std::shared_ptr<HttpClient> http, std::string url,

@@ -141,6 +141,14 @@ TEST(RecordTest, CompactInDeclarationOrderAndTolerantReading) {
     }
     ASSERT_TRUE(fromJson(R"({"level":-2147483648,"speed":2})", r));
     EXPECT_EQ(r.level, -2147483648);
+    // Text from outside may nest only so deep, in any member, known or not.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : {deep, R"({"extra":)" + deep + "}", R"({"prices":)" + deep + "}"}) {
+        EXPECT_FALSE(fromJson(text, r, &error));
+        EXPECT_EQ(error, "nested deeper than 64 levels");
+    }
+    std::string nested64 = std::string(63, '[') + std::string(63, ']');
+    EXPECT_TRUE(fromJson(R"({"extra":)" + nested64 + "}", r, &error)) << error;
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ TEST(LaunchConfigTest, BadFilesAreRefusedWithTheMemberNamedButNeverTheKey) {
         {R"({"backend_url": "ftp://host/"})", "\"backend_url\": expected an http:// or https:// address"},
         {R"({"android_key": "42EF7CBBB12B220A"})", "\"android_key\": expected 16 lowercase hexadecimal digits"},
         {R"({"ios_key": "a1e56c97924f97"})", "\"ios_key\": expected 16 lowercase hexadecimal digits"},
+        {R"({"store": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+         "nested deeper than 64 levels"},
     };
     for (auto [text, expected] : cases) {
         LaunchConfig config;

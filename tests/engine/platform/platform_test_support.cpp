@@ -46,6 +46,7 @@ LocalHttpServer::LocalHttpServer() {
     server_.Get("/settings", [this](const httplib::Request&, httplib::Response& response) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++settingsRequests_;
+        if (!settingsEncoding_.empty()) response.set_header("Content-Encoding", settingsEncoding_);
         response.set_content(settings_, "application/json");
     });
     auto fail = [](const httplib::Request&, httplib::Response& response) {
@@ -79,9 +80,10 @@ std::string LocalHttpServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-void LocalHttpServer::setSettings(const std::string& body) {
+void LocalHttpServer::setSettings(const std::string& body, const std::string& contentEncoding) {
     std::lock_guard<std::mutex> lock(mutex_);
     settings_ = body;
+    settingsEncoding_ = contentEncoding;
 }
 
 int LocalHttpServer::settingsRequests() const {

@@ -34,7 +34,8 @@ void writeFile(const std::filesystem::path& file, const std::string& text);
 
 // cpp-httplib on 127.0.0.1 with these endpoints:
 //   POST /echo      -> 200, JSON {"body", "content_type", "deviceid"} of the request
-//   GET  /settings  -> 200, settingsBody() (set with setSettings), counted in settingsRequests()
+//   GET  /settings  -> 200, the body set with setSettings (sent as it stands, with the given
+//                      Content-Encoding when there is one), counted in settingsRequests()
 //   ANY  /fail      -> 500 "server fault"
 //   GET  /hang      -> answers only when the server stops (for time-outs)
 class LocalHttpServer {
@@ -42,7 +43,7 @@ public:
     LocalHttpServer();
     ~LocalHttpServer();
     std::string url(const std::string& path) const;
-    void setSettings(const std::string& body);
+    void setSettings(const std::string& body, const std::string& contentEncoding = "");
     int settingsRequests() const;
 
 private:
@@ -53,6 +54,7 @@ private:
     std::condition_variable released_;
     bool stopping_ = false;
     std::string settings_ = "{}";
+    std::string settingsEncoding_;
     int settingsRequests_ = 0;
 };
 

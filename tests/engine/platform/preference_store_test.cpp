@@ -152,3 +152,68 @@ TEST_F(PreferenceStoreTest, DatabaseOfAnotherShapeIsMovedAside) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second connection that holds the store's file the way another process would.
+class FileHolder {
+public:
+    FileHolder(const std::filesystem::path& file, const char* sql) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+    }
+    ~FileHolder() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(PreferenceStoreTest, FileHeldByAnotherProcessIsNeitherMovedAsideNorOverwritten) {
+    struct Case {
+        const char* name;
+        const char* holdSql;
+        bool readable;  // the held file's values can still be read
+    };
+    const Case cases[] = {
+        {"write transaction", "BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('other', 1);", true},
+        {"exclusive lock", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('other', 1);",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_.path());
+        std::filesystem::create_directories(folder_.path());
+        {
+            auto seed = PreferenceStore::open(file());
+            seed->setInt("coins", 143);
+            ASSERT_TRUE(seed->save());
+        }
+        FileHolder holder(file(), c.holdSql);
+        engine::log::clearProblems();
+        auto store = PreferenceStore::open(file());
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(store->getInt("coins"), c.readable ? 143 : 0);
+        EXPECT_EQ(store->inMemoryOnly(), !c.readable);
+
+        store->setInt("coins", 150);
+        store->endOfFrame();  // the file is still held: nothing is written, nothing is lost
+        store->endOfFrame();
+        EXPECT_EQ(store->getInt("coins"), 150);
+        ASSERT_EQ(engine::log::problems().size(), 1u);  // said once, not every frame
+        EXPECT_NE(engine::log::problems()[0].text.find("held by another process"), std::string::npos);
+        holder.release();
+        store->endOfFrame();
+        store.reset();
+        EXPECT_EQ(PreferenceStore::open(file())->getInt("coins"), c.readable ? 150 : 143);
+    }
+}
+
+}  // namespace

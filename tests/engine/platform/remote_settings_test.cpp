@@ -4,11 +4,22 @@
 #include "engine/platform/remote_settings.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using engine::RemoteSettings;
 using platformtest::LocalHttpServer;
 
 namespace {
+
+// `text` in the zlib format that HTTP calls "deflate".
+std::string deflated(const std::string& text) {
+    uLongf size = compressBound(uLong(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+              uLong(text.size()), Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
 
 struct Completion {
     bool fromServer;
@@ -83,24 +94,32 @@ TEST_F(RemoteSettingsTest, FailedRefreshesKeepTheCachedValues) {
     server_.setSettings(R"({"locked":true})");
     refresh(*start(server_.url("/settings")));
 
+    const std::string deep = R"({"a":)" + std::string(70000, '[') + std::string(70000, ']') + "}";
+    const std::string large = R"({"pad":")" + std::string(RemoteSettings::kMaxAnswerBytes, 'x') + R"("})";
+    const std::string inflating = R"({"pad":")" + std::string(8 * RemoteSettings::kMaxAnswerBytes, ' ') + R"("})";
     struct Case {
         std::string name;
         std::string url;
         std::string body;
+        std::string encoding;
         Completion expected;
     };
     const Case cases[] = {
-        {"http error", server_.url("/fail"), "", {false, false, 500}},
-        {"answer not an object", server_.url("/settings"), "[1, 2]", {false, false, 200}},
-        {"answer not JSON", server_.url("/settings"), "<html>", {false, false, 200}},
+        {"http error", server_.url("/fail"), "", "", {false, false, 500}},
+        {"answer not an object", server_.url("/settings"), "[1, 2]", "", {false, false, 200}},
+        {"answer not JSON", server_.url("/settings"), "<html>", "", {false, false, 200}},
+        {"nested 70,000 deep", server_.url("/settings"), deep, "", {false, false, 200}},
+        {"larger than the limit", server_.url("/settings"), large, "", {false, false, 200}},
+        {"inflates past the limit", server_.url("/settings"), deflated(inflating), "deflate", {false, false, 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.body.empty()) server_.setSettings(c.body);
+        if (!c.body.empty()) server_.setSettings(c.body, c.encoding);
         auto settings = start(c.url);
         refresh(*settings);
         EXPECT_EQ(completions_.back(), c.expected);
         EXPECT_TRUE(settings->getBool("locked", false));
+        EXPECT_LT(std::filesystem::file_size(folder_ / "remote_settings.json"), 100u);
     }
 }
 
@@ -129,12 +148,20 @@ TEST_F(RemoteSettingsTest, BooleansAcceptTheUsualSpellings) {
     EXPECT_FALSE(settings->getBool("obj", false));
 }
 
-TEST_F(RemoteSettingsTest, CorruptCacheIsIgnored) {
-    platformtest::writeFile(folder_ / "remote_settings.json", "{not json");
-    engine::log::clearProblems();
-    auto settings = start("");
-    EXPECT_FALSE(settings->getBool("locked", false));
-    EXPECT_EQ(engine::log::problems().size(), 1u);
+TEST_F(RemoteSettingsTest, UnreadableCacheIsIgnoredWithOneWarning) {
+    const std::pair<const char*, std::string> caches[] = {
+        {"not JSON", "{not json"},
+        {"nested too deep", R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"too large", R"({"locked":true,"pad":")" + std::string(RemoteSettings::kMaxAnswerBytes, 'x') + R"("})"},
+    };
+    for (const auto& [name, text] : caches) {
+        SCOPED_TRACE(name);
+        platformtest::writeFile(folder_ / "remote_settings.json", text);
+        engine::log::clearProblems();
+        auto settings = start("");
+        EXPECT_FALSE(settings->getBool("locked", false));
+        EXPECT_EQ(engine::log::problems().size(), 1u);
+    }
 }
 
 }  // namespace
