@@ -32,6 +32,11 @@ void AppData::SetCoins(int32_t value) {
     Save();
 }
 
+void AppData::EarnCoins(int32_t reward) {
+    SetCoins(Coins() + reward);
+    CoinsEarned.invoke();
+}
+
 int32_t AppData::UnlockedLevelIndex() { return instance.isSet() ? instance->data.unlockedLevelIndex : 0; }
 
 void AppData::SetUnlockedLevelIndex(int32_t value) {

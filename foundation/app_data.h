@@ -4,6 +4,7 @@
 // record's JSON enciphered with the device key.
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "foundation/data.h"
@@ -29,6 +30,9 @@ public:
 
     static int32_t Coins();
     static void SetCoins(int32_t value);
+    // Pays a reward: Coins + reward written through SetCoins, then CoinsEarned.
+    static void EarnCoins(int32_t reward);
+    static inline engine::Event<> CoinsEarned;
     static int32_t UnlockedLevelIndex();
     static void SetUnlockedLevelIndex(int32_t value);
 

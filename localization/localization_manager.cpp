@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kLanguageKey = "Language";
-constexpr const char* kDropdownValueKey = "LanguageDropdownValue";
 constexpr const char* kResourceFolder = "Localization/";
 constexpr const char* kFallbackLanguage = "English";
 constexpr const char* kArabic = "Arabic";

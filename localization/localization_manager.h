@@ -60,6 +60,10 @@ public:
     // Clears the shared state as at the start of a run (for a new engine in the same process).
     static void ResetSharedState();
 
+    // Preference keys: the current language file name, and the dropdown index chosen.
+    static constexpr const char* kLanguageKey = "Language";
+    static constexpr const char* kDropdownValueKey = "LanguageDropdownValue";
+
     // Text of the log line for a key the table lacks: missingTextString + " - " + key.
     const std::string missingTextString = "Localized text not found";
 

@@ -11,6 +11,7 @@
 #include "localization/localization_manager.h"
 #include "menu/popup.h"
 #include "menu/rate_us.h"
+#include "shredder/tutorial.h"
 
 namespace ShredderGame {
 
@@ -38,7 +39,7 @@ void flush(engine::PreferenceStore* prefs) {
 }
 
 bool debugLinesEnabled(const engine::PreferenceStore* prefs) {
-    return prefs && prefs->hasKey("is_debug") && prefs->getInt("is_debug") == 1;
+    return prefs && prefs->hasKey(Menu::kDebugKey) && prefs->getInt(Menu::kDebugKey) == 1;
 }
 
 }  // namespace
@@ -53,12 +54,13 @@ std::string Menu::blockKey(engine::Engine& engine) { return "block_forever_" + a
 
 std::string Menu::remoteLockKey(engine::Engine& engine) {
     const auto* prefs = preferencesOf(engine);
-    const std::string store = prefs ? prefs->getString("store", "") : std::string();
+    const std::string store = prefs ? prefs->getString(kStoreKey, "") : std::string();
     return store + "_version_is_locked_" + applicationVersion(engine);
 }
 
 void Menu::awake() {
     instance = self<Menu>();
+    followPlay();
     // The launch configuration stands in for the build's store and debug switch.
     if (auto* config = engine().service<engine::LaunchConfig>()) {
         if (config->store) storeSource = *config->store;
@@ -68,13 +70,12 @@ void Menu::awake() {
     engine().setTargetFrameRate(60);
     const auto* prefs = preferencesOf(engine());
     const std::string fallback = systemLanguage(engine());
-    languageEn = (prefs ? prefs->getString("Language", fallback) : fallback) != "Arabic";
+    languageEn = (prefs ? prefs->getString(LocalizationManager::kLanguageKey, fallback) : fallback) != "Arabic";
 }
 
 void Menu::onEnable() {
     SetupLevelButtons();
-    const auto* prefs = preferencesOf(engine());
-    if (prefs && prefs->hasKey("TutorialDone")) return;
+    if (Tutorial::completed(engine())) return;
     if (rateUs) rateUs->gameObject().setActive(false);
     LoadTutorial();
 }
@@ -126,14 +127,14 @@ void Menu::trackNumberOfAppOpensPerDay() {
 void Menu::setStoreUsingAndVariables() {
     auto* prefs = preferencesOf(engine());
     if (!prefs) return;
-    prefs->setString("store", storeSource);
+    prefs->setString(kStoreKey, storeSource);
     flush(prefs);
 }
 
 void Menu::checkIfEnabledForDebug() {
     auto* prefs = preferencesOf(engine());
     if (!prefs) return;
-    prefs->setInt("is_debug", isDebug ? 1 : 0);
+    prefs->setInt(kDebugKey, isDebug ? 1 : 0);
     flush(prefs);
 }
 

@@ -21,6 +21,8 @@ class Engine;
 
 namespace ShredderGame {
 
+class Breakable;
+class CameraAngles;
 class Environment;
 class LevelButton;
 class Popup;
@@ -55,6 +57,7 @@ public:
     void awake() override;
     void onEnable() override;
     void start() override;
+    void onDestroy() override;
 
     // True while the popup dialog or the rating dialog is open.
     bool popupOpen() const;
@@ -89,7 +92,27 @@ public:
     static std::string remoteLockKey(engine::Engine& engine);
     static constexpr int kLoadsPerDayLimit = 100;
 
+    // Preference keys: the build's store, the debug switch (1 or 0), and the pending unlock
+    // offer during play (1 from the moment it is shown until a level is bought).
+    static constexpr const char* kStoreKey = "store";
+    static constexpr const char* kDebugKey = "is_debug";
+    static constexpr const char* kPopupShownKey = "PopupShown";
+
 private:
+    // How the live menu follows play (menu_play.cpp): the events of the environments, the
+    // camera cyclers, the items, the tray and the progress holder, followed from the wake-up
+    // until this menu is destroyed.
+    void followPlay();
+    void environmentStarted(Environment& environment);
+    void environmentPlaying(Environment& environment);
+    void environmentTearingDown(Environment& environment);
+    void tutorialEnded(CameraAngles& angles);
+    void tutorialMessageDue(CameraAngles& angles);
+    void itemFirstBroken(Breakable& item);
+    void coinsEarned();
+    static void setAllActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active);
+    std::vector<std::function<void()>> unfollow_;
+
     // The remote lock for whichever menu subscribed: sends the game to "CrashScene" while the
     // remote value for this store and version is true.
     static void applyRemoteLock(engine::Engine& engine);

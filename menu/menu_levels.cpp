@@ -21,8 +21,6 @@ namespace ShredderGame {
 
 namespace {
 
-constexpr const char* kPopupShownKey = "PopupShown";
-
 std::string lookUp(const std::string& key) {
     return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
 }
@@ -30,12 +28,7 @@ std::string lookUp(const std::string& key) {
 bool arabic() { return LocalizationManager::LanguageName == "Arabic"; }
 
 void setPopupShown(engine::Engine& engine, int value) {
-    if (auto* prefs = engine.service<engine::PreferenceStore>()) prefs->setInt(kPopupShownKey, value);
-}
-
-void setActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
-    for (const auto& object : objects)
-        if (object) object->setActive(active);
+    if (auto* prefs = engine.service<engine::PreferenceStore>()) prefs->setInt(Menu::kPopupShownKey, value);
 }
 
 // The environment whose level range holds `level`; unset when none does.
@@ -82,8 +75,8 @@ void Menu::LoadShredder(int levelIndex) {
         return engine::log::error(engine::format("Menu.LoadShredder: no level button {0}", levelIndex));
     }
     // The environment is looked up after the menu has been switched to play.
-    setActive(menuItems, false);
-    setActive(gameItems, true);
+    setAllActive(menuItems, false);
+    setAllActive(gameItems, true);
     const engine::Ref<Environment> environment = environmentOf(environments, button->levelIndex);
     if (!environment)
         return engine::log::error(engine::format("Menu.LoadShredder: no environment for level {0}", button->levelIndex));
@@ -93,8 +86,8 @@ void Menu::LoadShredder(int levelIndex) {
 void Menu::LoadTutorial() {
     if (levelButtons.size() < 4 || !levelButtons[3])
         return engine::log::error("Menu.LoadTutorial: the tutorial needs the fourth level button");
-    setActive(menuItems, false);
-    setActive(gameItems, true);
+    setAllActive(menuItems, false);
+    setAllActive(gameItems, true);
     if (!tutorialEnv) return engine::log::error("Menu.LoadTutorial: no tutorial environment");
     startLevel(*levelButtons[3], tutorialEnv);
 }

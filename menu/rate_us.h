@@ -13,6 +13,9 @@ class RateUs : public engine::Component {
 public:
     float secondsOfPlay = 60;
 
+    // Present (integer 1) once the player has rated: the dialog is not offered again.
+    static constexpr const char* kRateKey = "Rate";
+
     RateUs() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
     // Opens the dialog on its stars page.
     void OpenStars();

@@ -4,15 +4,10 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
-#include "engine/platform/preference_store.h"
 #include "engine/render/particle_system.h"
 #include "foundation/app_data.h"
-#include "menu/level_button.h"
-#include "menu/menu.h"
 #include "shredder/audio_manager.h"
 #include "shredder/breakable_shard.h"
-#include "shredder/environment.h"
-#include "shredder/tutorial.h"
 
 #include <cmath>
 
@@ -59,20 +54,6 @@ void Breakable::onCollisionEnter(const engine::Collision& collision) {
     breakAt(point);
 }
 
-void Breakable::advanceTutorial() {
-    auto* prefs = engine().service<engine::PreferenceStore>();
-    if (!prefs || prefs->hasKey("TutorialDone")) return;
-    if (!Menu::instance || !Menu::instance->tutorial) return;
-    Tutorial& tutorial = *Menu::instance->tutorial;
-    if (tutorial.objectIndex < 2) {
-        ++tutorial.objectIndex;
-        return;
-    }
-    if (tutorial.state != Tutorial::State::Tap) tutorial.TapShredder();
-    if (tutorial.camButton) tutorial.camButton->interactable = true;
-    if (tutorial.backButton) tutorial.backButton->interactable = false;
-}
-
 void Breakable::breakAt(const engine::Vector3& point) {
     if (!broken) {
         if (fullMesh) fullMesh->setActive(false);
@@ -80,7 +61,7 @@ void Breakable::breakAt(const engine::Vector3& point) {
         broken = true;
         minTimer *= 0.5f;
         maxTimer *= 0.5f;
-        advanceTutorial();
+        FirstBroken.invoke(*this);
     }
     if (AudioManager::instance) AudioManager::instance->PlaySound(type);
 
@@ -131,25 +112,9 @@ void Breakable::breakAt(const engine::Vector3& point) {
     if (shards && shards->childCount() == 0) engine::destroy(gameObjectRef());
 }
 
-void Breakable::offerNextLevel() {
-    if (!Menu::instance) return;
-    const auto& buttons = Menu::instance->levelButtons;
-    const int count = int(buttons.size());
-    const int u = AppData::UnlockedLevelIndex();
-    if (u == count - 1) return;
-    auto* prefs = engine().service<engine::PreferenceStore>();
-    if (prefs && prefs->getInt("PopupShown", 0) == 1) return;
-    if (!Environment::instance) return;
-    if (u >= count || u < 0) return;
-    if (!buttons[size_t(u + 1)]) return;
-    if (AppData::Coins() < buttons[size_t(u + 1)]->coinsRequired) return;
-    Menu::instance->NotifyUnlock();
-}
-
 void Breakable::onDestroy() {
     if (!broken) return;
-    AppData::SetCoins(AppData::Coins() + coinReward);
-    offerNextLevel();
+    AppData::EarnCoins(coinReward);
 }
 
 }  // namespace ShredderGame

@@ -4,6 +4,7 @@
 // when it leaves the world after having broken at least once.
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
@@ -28,6 +29,9 @@ public:
     SoundType type = SoundType::Plastic;
     float hitMagnitude = 0;
 
+    // Raised by the first break of any item, once its shards are shown and before its sound.
+    static inline engine::Event<Breakable&> FirstBroken;
+
     Breakable() { wantsFixedUpdate_ = wantsLateUpdate_ = false; }
 
     void awake() override;
@@ -44,8 +48,6 @@ public:
 
 private:
     void breakAt(const engine::Vector3& point);
-    void advanceTutorial();
-    void offerNextLevel();
 
     float simulateTimer = 0;
     bool canBreak = false;

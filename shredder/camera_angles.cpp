@@ -4,12 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
-#include "engine/ui/button.h"
 #include "foundation/lerper.h"
-#include "menu/menu.h"
-#include "menu/popup.h"
-#include "menu/rate_us.h"
-#include "shredder/environment.h"
 #include "shredder/touch_ui.h"
 #include "shredder/tutorial.h"
 
@@ -18,8 +13,6 @@
 namespace ShredderGame {
 
 namespace {
-constexpr const char* kTutorialDoneKey = "TutorialDone";
-
 bool isCloseUp(const engine::Transform& viewpoint) {
     return viewpoint.gameObject().name().find("Zoom") != std::string::npos;
 }
@@ -70,42 +63,22 @@ void CameraAngles::CycleCamera() {
         else TouchUI::instance->Show();
     }
     auto* prefs = engine().service<engine::PreferenceStore>();
-    if (!closeUp && prefs && !prefs->hasKey(kTutorialDoneKey)) {
+    if (!closeUp && prefs && !prefs->hasKey(Tutorial::kDoneKey)) {
         endTutorial();
-        prefs->setInt(kTutorialDoneKey, 1);
+        prefs->setInt(Tutorial::kDoneKey, 1);
     }
 }
 
 void CameraAngles::endTutorial() {
     if (TouchUI::instance) TouchUI::instance->ToggleSoftLock(false);
-    Menu* menu = Menu::instance ? Menu::instance.get() : nullptr;
-    if (menu && menu->tutorial) {
-        Tutorial& tutorial = *menu->tutorial;
-        if (tutorial.camButton) tutorial.camButton->interactable = true;
-        if (tutorial.backButton) tutorial.backButton->interactable = false;
-        tutorial.gameObject().setActive(false);
-    }
-    if (menu && menu->rateUs) menu->rateUs->gameObject().setActive(false);
+    TutorialEnded.invoke(*this);
     startSequence(ShowTutorialPopupDelayed(kTutorialPopupDelay));
 }
 
+// Owned by this cycler, so the message is lost with the environment.
 engine::Sequence CameraAngles::ShowTutorialPopupDelayed(float delay) {
     co_await engine::waitSeconds(delay);
-    Menu* menu = Menu::instance ? Menu::instance.get() : nullptr;
-    if (!menu || !menu->popup) co_return;
-    engine::Ref<Popup> popup = menu->popup;
-    auto confirm = [popup] {
-        Menu* current = Menu::instance ? Menu::instance.get() : nullptr;
-        if (current && current->tutorial && current->tutorial->backButton)
-            current->tutorial->backButton->interactable = true;
-        // The menu's teardown also brings the level buttons up to date with the coins earned.
-        if (current) current->DestroyEnvironment();
-        else if (Environment::instance) Environment::instance->DestroyEnvironment();
-        if (popup) popup->ClosePopup();
-    };
-    popup->ShowPopup("Tutorial Done",
-                     "These are items you will unlock throughout the game.\nNow go and shred to unlock them all!",
-                     "Go and shred!", "", confirm, nullptr, nullptr);
+    TutorialMessageDue.invoke(*this);
 }
 
 }  // namespace ShredderGame

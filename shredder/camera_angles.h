@@ -2,10 +2,11 @@
 // The environment's camera viewpoints: its direct children, in order; a child whose name
 // contains "Zoom" is a close-up, on which the tray slides out. The camera button cycles through
 // them with a smooth move (a press during a move is dropped). On the very first play, the first
-// move to a viewpoint that is no close-up ends the tutorial, and its closing message opens ten
-// seconds later.
+// move to a viewpoint that is no close-up ends the tutorial (TutorialEnded), and ten seconds
+// later its closing message is due (TutorialMessageDue) unless the environment is gone by then.
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/sequence.h"
 #include "engine/core/transform.h"
 
@@ -17,6 +18,12 @@ public:
     bool smooth = false;
 
     static constexpr float kTutorialPopupDelay = 10;
+
+    // Raised at the tutorial's end, after the tray's soft lock is released and before the
+    // closing message is scheduled and the tutorial stored as done.
+    static inline engine::Event<CameraAngles&> TutorialEnded;
+    // Raised kTutorialPopupDelay seconds after TutorialEnded, by the same cycler.
+    static inline engine::Event<CameraAngles&> TutorialMessageDue;
 
     CameraAngles() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
     void start() override;

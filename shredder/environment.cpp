@@ -3,16 +3,11 @@
 #include "backend/shredder_api_client.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/preference_store.h"
 #include "engine/render/render_settings.h"
-#include "menu/menu.h"
-#include "menu/rate_us.h"
 #include "shredder/audio_manager.h"
 #include "shredder/touch_ui.h"
-#include "shredder/tutorial.h"
 
 #include <chrono>
-#include <limits>
 
 namespace ShredderGame {
 
@@ -28,9 +23,7 @@ engine::UtcTime Environment::now() const {
     return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
 }
 
-double Environment::secondsSinceStart() const {
-    return std::chrono::duration<double>(now() - dateStarted).count();
-}
+double Environment::secondsPlayed() const { return std::chrono::duration<double>(now() - dateStarted).count(); }
 
 void Environment::start() {
     dateStarted = now();
@@ -46,45 +39,19 @@ void Environment::start() {
         AudioManager::instance->shredderSource->play();
     if (TouchUI::instance) TouchUI::instance->Show();
 
-    auto* prefs = engine().service<engine::PreferenceStore>();
-    Menu* menu = Menu::instance ? Menu::instance.get() : nullptr;
-    if (!menu || !menu->tutorial) return;
-    Tutorial& tutorial = *menu->tutorial;
-    if (prefs && prefs->hasKey("TutorialDone")) {
-        tutorial.gameObject().setActive(false);
-        return;
-    }
-    menu->currentLevel = -1;
-    tutorial.gameObject().setActive(true);
-    tutorial.DragObject();
-    if (tutorial.camButton) tutorial.camButton->interactable = false;
-    if (tutorial.backButton) tutorial.backButton->interactable = false;
+    Started.invoke(*this);
 }
 
-void Environment::update() {
-    auto* prefs = engine().service<engine::PreferenceStore>();
-    if (prefs && prefs->hasKey("Rate")) return;
-    if (!Menu::instance || !Menu::instance->rateUs) return;
-    RateUs& rate = *Menu::instance->rateUs;
-    if (secondsSinceStart() >= double(rate.secondsOfPlay)) {
-        rate.secondsOfPlay = std::numeric_limits<float>::infinity();
-        rate.OpenStars();
-    }
-}
+void Environment::update() { Playing.invoke(*this); }
 
 void Environment::DestroyEnvironment() {
-    if (Menu::instance) {
-        for (auto& item : Menu::instance->menuItems)
-            if (item) item->setActive(true);
-        for (auto& item : Menu::instance->gameItems)
-            if (item) item->setActive(false);
-    }
+    TearingDown.invoke(*this);
     if (AudioManager::instance && AudioManager::instance->shredderSource)
         AudioManager::instance->shredderSource->stop();
-    if (Menu::instance && Menu::instance->currentLevel != -1 && ShredderApiClient::instance) {
+    if (level_ != -1 && ShredderApiClient::instance) {
         ApiModels::Stats::LevelStat stat;
-        stat.level = Menu::instance->currentLevel;
-        stat.time_spent = int32_t(secondsSinceStart());
+        stat.level = level_;
+        stat.time_spent = int32_t(secondsPlayed());
         ShredderApiClient::instance->stats.level_stat.push_back(stat);
         ShredderApiClient::instance->SubmitStats();
     }

@@ -12,7 +12,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "foundation/lerper.h"
-#include "menu/menu.h"
 #include "shredder/audio_manager.h"
 #include "shredder/breakable_ui.h"
 #include "shredder/environment.h"
@@ -100,7 +99,7 @@ void TouchUI::update() {
 }
 
 void TouchUI::touchBegan(engine::Vector2 position) {
-    if (dialogOpen()) return;
+    if (pickBlocked()) return;
     timeTouched = 0;
     auto* camera = engine::Camera::main(engine());
     auto* physics = engine::PhysicsWorld::of(engine());
@@ -181,7 +180,7 @@ void TouchUI::throwWith(const engine::Vector3& v) {
 void TouchUI::recordDragThrow() {
     if (!breakable || !ShredderApiClient::instance) return;
     auto& lines = ShredderApiClient::instance->stats.object_stat;
-    const int level = Menu::instance ? Menu::instance->currentLevel : -1;
+    const int level = Environment::instance ? Environment::instance->level() : -1;
     const std::string code = breakable->objectCode();
     const int at = breakable->statIndex;
     if (at >= 0 && size_t(at) < lines.size() && lines[size_t(at)].object_code == code && lines[size_t(at)].level == level) {
@@ -196,7 +195,11 @@ void TouchUI::recordDragThrow() {
     lines.push_back(line);
 }
 
-bool TouchUI::dialogOpen() const { return Menu::instance && Menu::instance->popupOpen(); }
+bool TouchUI::pickBlocked() const {
+    PickRequest request;
+    PickRequested.invoke(request);
+    return request.blocked;
+}
 
 bool TouchUI::isOverTray(engine::Vector2 position) const {
     auto* events = engine::EventSystem::current(engine());

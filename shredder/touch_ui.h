@@ -7,6 +7,7 @@
 // last movement, and a slide along the tray discards it.
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/core/transform.h"
@@ -30,6 +31,13 @@ public:
 
     // Finger time over the tray below which a release over the tray is a tap.
     static constexpr float kTapSeconds = 0.2f;
+
+    // Raised when the first touch begins, before anything is picked. A listener that sets
+    // `blocked` (a dialog is open over the play screen) makes the tray ignore the touch.
+    struct PickRequest {
+        bool blocked = false;
+    };
+    static inline engine::Event<PickRequest&> PickRequested;
 
     TouchUI() { wantsFixedUpdate_ = wantsLateUpdate_ = false; }
     void awake() override;
@@ -56,7 +64,7 @@ private:
     void throwWith(const engine::Vector3& v);
     void recordDragThrow();
     void slide(float from, float to);
-    bool dialogOpen() const;
+    bool pickBlocked() const;
     // True when the UI under the screen point includes the object named "Scroll View".
     bool isOverTray(engine::Vector2 position) const;
     // Where the ray from the main camera through the point meets the canvas plane (zero if never).

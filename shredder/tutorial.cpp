@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "shredder/touch_ui.h"
@@ -18,6 +19,11 @@ bool onOverlay(const engine::Transform& t) {
     return canvas && canvas->rootCanvas().renderMode == engine::RenderMode::ScreenSpaceOverlay;
 }
 }  // namespace
+
+bool Tutorial::completed(engine::Engine& engine) {
+    auto* prefs = engine.service<engine::PreferenceStore>();
+    return prefs && prefs->hasKey(kDoneKey);
+}
 
 void Tutorial::awake() {
     if (!animator) return;
@@ -63,6 +69,30 @@ void Tutorial::TapShredder() {
     killDrag = true;
     if (camButton) moveHandTo(camButton->transform());
     Press([this] { Release([this] { TapShredder(); }); });
+}
+
+void Tutorial::Begin() {
+    gameObject().setActive(true);
+    DragObject();
+    if (camButton) camButton->interactable = false;
+    if (backButton) backButton->interactable = false;
+}
+
+void Tutorial::ItemBroken() {
+    if (!engine().service<engine::PreferenceStore>() || completed(engine())) return;
+    if (objectIndex < 2) {
+        ++objectIndex;
+        return;
+    }
+    if (state != State::Tap) TapShredder();
+    if (camButton) camButton->interactable = true;
+    if (backButton) backButton->interactable = false;
+}
+
+void Tutorial::Finish() {
+    if (camButton) camButton->interactable = true;
+    if (backButton) backButton->interactable = false;
+    gameObject().setActive(false);
 }
 
 void Tutorial::Press(std::function<void()> then) { startSequence(holdPressed(true, pressLength, std::move(then))); }

@@ -1,8 +1,9 @@
 #pragma once
 // The guided first play: an animated hand (this object) demonstrates a drag on a tray entry,
 // again and again, then a tap on the camera button with a "tap" caption; meanwhile the camera
-// and back buttons are gated. Others move it on: the environment starts the drag
-// demonstration, the first breaks of items advance it, the camera cycler ends it.
+// and back buttons are gated. Its progression is here; the game tells it when to move on: the
+// first environment's start begins it, the first breaks of items advance it, the camera's move
+// past the last close-up finishes it.
 //
 // The hand may sit in a screen-overlay canvas, so that it draws above the tray's 3D models:
 // it is then placed where its target shows on the screen.
@@ -16,6 +17,10 @@
 
 #include <cstdint>
 #include <functional>
+
+namespace engine {
+class Engine;
+}
 
 namespace ShredderGame {
 
@@ -32,6 +37,10 @@ public:
     engine::Ref<engine::SceneObject> tapText;
     int objectIndex = 1;
 
+    // Present (integer 1) once the tutorial has been completed; it never runs again.
+    static constexpr const char* kDoneKey = "TutorialDone";
+    static bool completed(engine::Engine& engine);
+
     Tutorial() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
     void awake() override;
     void onEnable() override;
@@ -42,6 +51,17 @@ public:
     // Start or continue the tap demonstration on the camera button; soft-locks the tray and
     // ends the drag loop at its next cycle.
     void TapShredder();
+
+    // The first play begins: the hand shows up and demonstrates the drag; the camera and back
+    // buttons are locked.
+    void Begin();
+    // An item broke for the first time: the hand moves on to the next entry, and after the
+    // second entry it demonstrates the tap on the camera button, which it unlocks. Nothing once
+    // the tutorial has been completed.
+    void ItemBroken();
+    // The player has changed the viewpoint after the tap demonstration: the camera button stays
+    // usable, the back button locked until the closing message is confirmed, the hand goes.
+    void Finish();
 
     float pressSeconds() const { return pressLength; }
     float releaseSeconds() const { return releaseLength; }

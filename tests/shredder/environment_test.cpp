@@ -1,7 +1,9 @@
 #include "shredder_test_support.h"
 
 #include "backend/shredder_api_client.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/render_settings.h"
+#include "shredder/audio_manager.h"
 #include "menu/menu.h"
 #include "menu/rate_us.h"
 #include "shredder/bucket_fix.h"
@@ -105,6 +107,57 @@ TEST_F(EnvironmentTest, RatingOpensOnceAfterItsSecondsOfPlay) {
     auto next = makeEnvironment();
     for (int i = 0; i < 700; ++i) eng().frame(0.1f);
     EXPECT_EQ(menu_->rateUs->timesOpened(), 1);
+}
+
+// Without a menu: the environment tells its listeners what happens, in order, and its
+// statistic carries the level a listener gave it.
+class EnvironmentEvents : public shreddertest::ShredderTest {
+protected:
+    void TearDown() override {
+        for (auto& unlisten : unlisten_) unlisten();
+        ShredderApiClient::instance.reset();
+        AudioManager::instance.reset();
+        ShredderTest::TearDown();
+    }
+    void listen(engine::Event<Environment&>& event, std::string name, std::function<void(Environment&)> also = {}) {
+        const int id = event.addListener([this, name, also](Environment& environment) {
+            trace_.push_back(name + (machine_->isPlaying() ? " (machine on)" : " (machine off)"));
+            if (also) also(environment);
+        });
+        unlisten_.push_back([&event, id] { event.removeListener(id); });
+    }
+    std::vector<std::string> trace_;
+    std::vector<std::function<void()>> unlisten_;
+    Ref<AudioSource> machine_;
+};
+
+TEST_F(EnvironmentEvents, StartPlayAndTeardownInOrder) {
+    auto client = eng().createObject("Client")->addComponent<ShredderApiClient>();
+    auto sound = eng().createObject("Sound");
+    auto manager = sound->addComponent<AudioManager>();
+    machine_ = sound->addComponent<AudioSource>();
+    machine_->playOnAwake = false;
+    machine_->clip = Ref<AudioClip>(AudioClip::silent(10));
+    machine_->loop = true;
+    manager->shredderSource = machine_;
+
+    listen(Environment::Started, "started", [](Environment& environment) { environment.setLevel(6); });
+    listen(Environment::Playing, "playing");
+    listen(Environment::TearingDown, "tearing down");
+    auto root = eng().createObject("Env");
+    auto env = root->addComponent<Environment>();
+    EXPECT_EQ(env->level(), -1) << "no level until someone says so";
+    runFrames(2);
+    env->DestroyEnvironment();
+    runFrames(1);
+
+    // It plays on until it is removed at the end of the teardown's frame.
+    const std::vector<std::string> expected = {"started (machine on)", "playing (machine on)", "playing (machine on)",
+                                               "tearing down (machine on)", "playing (machine off)"};
+    EXPECT_EQ(trace_, expected);
+    ASSERT_EQ(client->stats.level_stat.size(), 1u);
+    EXPECT_EQ(client->stats.level_stat[0].level, 6);
+    EXPECT_FALSE(machine_->isPlaying());
 }
 
 TEST_F(EnvironmentTest, BucketSlidesAndRepeats) {
