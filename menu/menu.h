@@ -5,7 +5,9 @@
 // run; the start step records the store and debug switches, applies the kill switches (the
 // 100th load of a day blocks this version for good), wires the language list and asks the
 // remote settings whether this version is locked. Level selection, buying levels and leaving a
-// level live on the same component (menu_levels.cpp).
+// level live on the same component (menu_levels.cpp), and so do its answers to the shredder
+// game's events: the tutorial, the rating prompt, its items during play and the next-level offer
+// (menu_play.cpp).
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
