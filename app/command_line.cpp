@@ -6,13 +6,16 @@
 
 namespace app {
 
-std::optional<int> parseCommandLine(int argc, const char* const* argv, engine::LaunchOptions& options,
-                                    std::ostream& out, std::ostream& err) {
+std::optional<int> parseCommandLine(int argc, const char* const* argv, Launch& launch, std::ostream& out,
+                                    std::ostream& err) {
+    engine::RuntimeOptions& options = launch.runtime;
+    engine::RuntimeRun& run = launch.run;
     CLI::App cli{"shredder: the game. Without --headless it opens a window."};
     std::string dataDir, deviceId, config, utcNow, script, dump, screenshot;
     uint64_t seed = 0;
     int64_t frames = 0;
-    cli.add_flag("--headless", options.headless, "No window: null render and audio, fixed 1/60 s frames");
+    bool headless = false;
+    cli.add_flag("--headless", headless, "No window: null render and audio, fixed 1/60 s frames");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder of the preference store and device identifier");
     auto* deviceIdOption = cli.add_option("--device-id", deviceId, "Device identifier to use instead of the kept one");
     auto* configOption = cli.add_option("--config", config, "Configuration JSON (back end, keys, store, debug)")
@@ -44,15 +47,26 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, engine::L
         err << "shredder: --device-id: must not be empty\n";
         return 2;
     }
+    std::string error;
+    if (*configOption && !engine::loadLaunchConfig(config, options.config, error)) {
+        err << "shredder: " << error << "\n";
+        return 2;
+    }
+    if (*scriptOption) {
+        options.script = engine::loadScript(script, error);
+        if (!options.script) {
+            err << "shredder: " << error << "\n";
+            return 2;
+        }
+    }
+    options.display = headless ? engine::Display::Headless : engine::Display::Window;
     if (*dataDirOption) options.dataFolder = dataDir;
     if (*deviceIdOption) options.deviceId = deviceId;
-    if (*configOption) options.configFile = config;
-    options.utcNow = start;
+    options.clockStart = start;
     if (*seedOption) options.seed = seed;
-    if (*framesOption) options.frames = frames;
-    if (*scriptOption) options.scriptFile = script;
-    if (*dumpOption) options.dumpFile = dump;
-    if (*screenshotOption) options.screenshotFile = screenshot;
+    if (*framesOption) run.frames = frames;
+    if (*dumpOption) run.dumpFile = dump;
+    if (*screenshotOption) run.screenshotFile = screenshot;
     return std::nullopt;
 }
 

@@ -1,17 +1,12 @@
-// shredder: the game. Flags in app/command_line.cpp; the run itself is engine::GameSession.
+// shredder: the game. Flags in app/command_line.cpp; the process is an engine::Runtime.
 #include "app/command_line.h"
-#include "app/engine_modules.h"
-#include "app/register_all_types.h"
 
-#include "engine/core/log.h"
-#include "engine/core/reflection.h"
-#include "engine/platform/automation/game_session.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/data_folder.h"
+#include "game/register_game_types.h"
 
 #include <csignal>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
 namespace {
 
@@ -31,30 +26,18 @@ std::filesystem::path contentFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::LaunchOptions options;
-    if (auto exitCode = app::parseCommandLine(argc, argv, options, std::cout, std::cerr)) return *exitCode;
-    options.contentRoot = contentFolder(argv[0]);
-    options.defaultFirstScene = "Sandbox";
-    if (options.dataFolder.empty()) options.dataFolder = engine::defaultDataFolder();
-#ifndef SHREDDER_HAS_WINDOW
-    if (!options.headless) {
-        engine::log::info("This build has no window; running headless");
-        options.headless = true;
-    }
-#endif
+    app::Launch launch;
+    if (auto exitCode = app::parseCommandLine(argc, argv, launch, std::cout, std::cerr)) return *exitCode;
+    launch.runtime.contentFolder = contentFolder(argv[0]);
+    if (launch.runtime.dataFolder.empty()) launch.runtime.dataFolder = engine::defaultDataFolder();
 
-    engine::GameSession session(options);
-    std::string error;
-    if (!session.prepare(error)) {
-        std::cerr << "shredder: " << error << "\n";
-        return 2;
-    }
-    app::registerAllTypes(engine::TypeRegistry::global());
-    std::unique_ptr<engine::RunHost> host = app::installEngineModules(session);
-
+    ShredderGame::registerGameTypes();
+    engine::Runtime runtime(launch.runtime);
+    launch.run.firstScene = runtime.projectFirstScene("Sandbox");
+    launch.run.stopFlag = &stopRequested;
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    engine::RunResult result = session.run(*host, &stopRequested);
+    engine::RunResult result = runtime.run(launch.run);
     if (result.exitCode != 0) std::cerr << "shredder: " << result.message << "\n";
     return result.exitCode;
 }

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
-#include "foundation/velmora_aes.h"
+#include "foundation/device_key.h"
 #include "localization/localized_number.h"
 
 namespace ShredderGame {
@@ -57,7 +57,7 @@ bool AppData::Save() {
         engine::log::error("AppData.Save: no preference store");
         return false;
     }
-    CipherResult key = VelmoraAES::GenerateKey();
+    CipherResult key = DeviceKey(*instance->engine_);
     if (!key.ok()) {
         engine::log::error("AppData.Save: no device key: " + key.error);
         return false;
@@ -79,7 +79,7 @@ bool AppData::Load() {
         return false;
     }
     std::string entry = prefs->getString(kProgressKey, "");
-    CipherResult key = VelmoraAES::GenerateKey();
+    CipherResult key = DeviceKey(*instance->engine_);
     if (!key.ok()) {
         engine::log::error("AppData.Load: no device key: " + key.error);
         return false;

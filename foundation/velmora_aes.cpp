@@ -11,11 +11,6 @@ namespace {
 
 constexpr size_t kBlockBytes = 16;
 
-VelmoraAES::DeviceIdentifierProvider& deviceIdentifierProvider() {
-    static VelmoraAES::DeviceIdentifierProvider provider;
-    return provider;
-}
-
 struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
@@ -119,12 +114,6 @@ std::string encodeUtf8(const std::vector<char32_t>& points) {
 
 std::string toUtf8Text(std::string_view bytes) { return encodeUtf8(decodeUtf8(bytes)); }
 
-CipherResult deviceKey() {
-    const auto& provider = deviceIdentifierProvider();
-    if (!provider) return CipherResult::fail(CipherResult::Failure::NoIdentifier, "no device identifier available");
-    return VelmoraAES::GenerateKey(provider());
-}
-
 }  // namespace
 
 CipherResult VelmoraAES::AesEncrypt(std::string_view str, std::string_view key) {
@@ -145,13 +134,6 @@ CipherResult VelmoraAES::AesEncrypt(std::string_view str, std::string_view key) 
     }
     out.resize(static_cast<size_t>(written + finalWritten));
     return CipherResult::of(Base64Encode(std::string_view(reinterpret_cast<const char*>(out.data()), out.size())));
-}
-
-CipherResult VelmoraAES::AesEncrypt(std::string_view str) {
-    if (str.empty()) return CipherResult::none();
-    CipherResult key = deviceKey();
-    if (!key.ok()) return key;
-    return AesEncrypt(str, key.text);
 }
 
 CipherResult VelmoraAES::AesDecrypt(std::string_view str, std::string_view key) {
@@ -180,15 +162,6 @@ CipherResult VelmoraAES::AesDecrypt(std::string_view str, std::string_view key) 
     out.resize(static_cast<size_t>(written + finalWritten));
     return CipherResult::of(toUtf8Text(std::string_view(reinterpret_cast<const char*>(out.data()), out.size())));
 }
-
-CipherResult VelmoraAES::AesDecrypt(std::string_view str) {
-    if (str.empty()) return CipherResult::none();
-    CipherResult key = deviceKey();
-    if (!key.ok()) return key;
-    return AesDecrypt(str, key.text);
-}
-
-CipherResult VelmoraAES::GenerateKey() { return deviceKey(); }
 
 CipherResult VelmoraAES::GenerateKey(std::string_view deviceIdentifier) {
     if (decodeUtf8(deviceIdentifier).size() < 4) {
@@ -250,8 +223,4 @@ std::string VelmoraAES::RemoveControlCharacters(std::string_view text) {
         out += static_cast<char>(c);
     }
     return out;
-}
-
-void VelmoraAES::SetDeviceIdentifierProvider(DeviceIdentifierProvider provider) {
-    deviceIdentifierProvider() = std::move(provider);
 }

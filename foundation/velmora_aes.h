@@ -7,7 +7,6 @@
 // Every operation is static and keeps no state. Failures never throw: they come back as a
 // CipherResult with the reason, for the caller to test and log.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,19 +36,13 @@ class VelmoraAES {
 public:
     // Base64 of the AES encryption of `str` under `key`; null when `str` is empty.
     static CipherResult AesEncrypt(std::string_view str, std::string_view key);
-    // The same under the device key.
-    static CipherResult AesEncrypt(std::string_view str);
 
     // Text of the AES decryption of Base64 `str` under `key`, pad bytes still at its end; null
     // when `str` is empty. Fails on text that is not strict Base64, on a length that is not a
     // whole number of 16-byte blocks and on a key of another length than 16 or 24 bytes.
     // Bytes that are not UTF-8 come back as U+FFFD.
     static CipherResult AesDecrypt(std::string_view str, std::string_view key);
-    // The same under the device key.
-    static CipherResult AesDecrypt(std::string_view str);
 
-    // The device key of the current device (see SetDeviceIdentifierProvider).
-    static CipherResult GenerateKey();
     // The device key derived from `deviceIdentifier`: lastlettersR(id), the first 8 characters
     // of Md5Sum(id), then the first 4 characters of Base64Encode(lastlettersR(id)). Fails when
     // the identifier has fewer than four characters.
@@ -65,9 +58,4 @@ public:
 
     // Removes every character of the Unicode category Cc (U+0000-U+001F, U+007F-U+009F).
     static std::string RemoveControlCharacters(std::string_view text);
-
-    // Where the device key's identifier comes from on this device; the platform layer installs
-    // it. Without one, the device-key operations fail.
-    using DeviceIdentifierProvider = std::function<std::string()>;
-    static void SetDeviceIdentifierProvider(DeviceIdentifierProvider provider);
 };

@@ -1,24 +1,13 @@
 // The shredder loop headless with many items in play at once: ms per frame and peak memory.
 
-#include "engine/audio/audio_system.h"
-#include "engine/audio/register_audio_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/preference_store.h"
-#include "engine/render/register_render_types.h"
-#include "engine/ui/register_ui_types.h"
-#include "localization/register_localization_types.h"
+#include "engine/runtime/runtime.h"
 #include "foundation/app_data.h"
-#include "foundation/register_foundation_types.h"
-#include "foundation/velmora_aes.h"
-#include "menu/register_menu_types.h"
-#include "backend/register_backend_types.h"
+#include "game/register_game_types.h"
 #include "shredder/breakable.h"
 #include "shredder/breakable_ui.h"
 #include "shredder/environment.h"
-#include "shredder/register_shredder_types.h"
 #include "shredder/rotate.h"
 #include "shredder/shredder.h"
 
@@ -35,29 +24,20 @@ using namespace engine;
 // Keeps `count` items alive in the machine: every frame, items that left are replaced.
 void BM_ShredderItemsInPlay(benchmark::State& state) {
     const int count = int(state.range(0));
-    auto& registry = TypeRegistry::global();
-    registerPhysicsTypes(registry);
-    registerRenderTypes(registry);
-    registerAudioTypes(registry);
-    registerUiTypes(registry);
-    registerLocalizationTypes(registry);
-    ShredderGame::registerFoundationTypes(registry);
-    ShredderGame::registerShredderTypes(registry);
-    ShredderGame::registerMenuTypes(registry);
-    ShredderGame::registerBackendTypes(registry);
+    ShredderGame::registerGameTypes();
     log::setMinimumLevel(LogLevel::Error);
 
     auto folder = std::filesystem::temp_directory_path() / "shredder-bench";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    Engine e;
-    e.setContentRoot(SHREDDER_CONTENT_DIR);
-    auto prefs = PreferenceStore::open(folder / "prefs.sqlite");
-    e.setService<PreferenceStore>(prefs);
-    e.addSystem(prefs);
-    PhysicsWorld::install(e);
-    AudioSystem::install(e, AudioBackendKind::Null);
-    VelmoraAES::SetDeviceIdentifierProvider([] { return std::string("bench-device-0001"); });
+    RuntimeOptions options;
+    options.display = Display::None;
+    options.services.input = options.services.ui = false;
+    options.contentFolder = SHREDDER_CONTENT_DIR;
+    options.dataFolder = folder;
+    options.device = DeviceFacts{.uniqueIdentifier = "bench-device-0001"};
+    auto runtime = std::make_unique<Runtime>(options);
+    Engine& e = runtime->engine();
     e.createObject("Progress")->addComponent<ShredderGame::AppData>();
     auto envObject = e.instantiate(e.templates().load("Environments/Environment1")->self(), nullptr);
     auto env = envObject->getComponent<ShredderGame::Environment>();
@@ -85,10 +65,9 @@ void BM_ShredderItemsInPlay(benchmark::State& state) {
     state.counters["items"] = count;
     state.counters["spawned"] = spawned;
     state.counters["coins"] = ShredderGame::AppData::Coins();
-    e.shutdown();
+    runtime.reset();
     ShredderGame::AppData::instance.reset();
     ShredderGame::Environment::instance.reset();
-    VelmoraAES::SetDeviceIdentifierProvider(nullptr);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ShredderItemsInPlay)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -1,5 +1,5 @@
 #include "engine/core/log.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/data_folder.h"
 
 #include <SDL.h>
 

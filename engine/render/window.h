@@ -12,7 +12,7 @@
 //       engine.frame(dt);
 //       window->present();                          // shows the frame, swaps (vsync)
 //   }
-// or simply engine::runWindowLoop (window_loop.h). Without a display (or when SDL or GL fail)
+// or simply an engine::Runtime (engine/runtime). Without a display (or when SDL or GL fail)
 // createWindow logs why and returns the null window.
 
 #include "engine/render/render_backend.h"

@@ -98,21 +98,6 @@ TEST(VelmoraAES, NonAsciiIdentifierGivesAKeyThatMayNotBeAnAesKey) {
     EXPECT_TRUE(VelmoraAES::AesDecrypt("Z0x+8454yr2c7JwSWCOmOQ==", key.text).failed());
 }
 
-TEST(VelmoraAES, DeviceKeyOperationsUseTheProvider) {
-    VelmoraAES::SetDeviceIdentifierProvider(nullptr);
-    EXPECT_TRUE(VelmoraAES::AesEncrypt("hello").failed());
-    EXPECT_TRUE(VelmoraAES::AesEncrypt("").isNull());
-
-    VelmoraAES::SetDeviceIdentifierProvider([] { return std::string("device-0001"); });
-    CipherResult encrypted = VelmoraAES::AesEncrypt(R"({"device_name":"Pixel 7"})");
-    ASSERT_TRUE(encrypted.ok());
-    EXPECT_EQ(encrypted.text, "edcJMZ/C6sEKnf77hAswC1edTEtxC9jxd6vt54mDeSo=");
-    CipherResult decrypted = VelmoraAES::AesDecrypt(encrypted.text);
-    ASSERT_TRUE(decrypted.ok());
-    EXPECT_EQ(VelmoraAES::RemoveControlCharacters(decrypted.text), R"({"device_name":"Pixel 7"})");
-    VelmoraAES::SetDeviceIdentifierProvider(nullptr);
-}
-
 TEST(VelmoraAES, ControlCharactersAndInvalidUtf8) {
     EXPECT_EQ(VelmoraAES::RemoveControlCharacters("a\x01" "b\x7f" "c\xc2\x85" "d\xc2\xa0" "e\t"),
               "abcd\xc2\xa0" "e");

@@ -1,19 +1,17 @@
 #pragma once
-// Fixture of the localization component tests: an engine over a temporary content folder with
-// a preference store, a device with a chosen system language and the text resources; language
+// Fixture of the localization component tests: the runtime fixture over a temporary content
+// folder, without physics and audio, on a device with a chosen system language; language
 // files are copied from the build's content folder or written as small fixtures. Log lines are
 // captured, and every notification of a language change is recorded with the language name.
 
 #include "localization/localization_manager.h"
-#include "localization/register_localization_types.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/platform/device_info.h"
 #include "engine/platform/preference_store.h"
-#include "engine/platform/resources.h"
-#include "engine/ui/register_ui_types.h"
+#include "game/register_game_types.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,71 +64,54 @@ public:
     }
 };
 
-class LocalizationTest : public ::testing::Test {
+class LocalizationTest : public testsupport::RuntimeTest {
 protected:
+    void configure(engine::RuntimeOptions& options) override {
+        options.services.physics = false;
+        options.services.audio = false;
+    }
+
     void SetUp() override {
-        engine::registerUiTypes(engine::TypeRegistry::global());
-        registerLocalizationTypes(engine::TypeRegistry::global());
+        ShredderGame::registerGameTypes();
         engine::TypeRegistry::global().add<ChangeRecorder>("ChangeRecorder").operation("Note", &ChangeRecorder::Note);
         LocalizationManager::ResetSharedState();
         engine::log::setEcho(false);
         sink_ = engine::log::addSink([this](const engine::LogLine& line) { logLines.push_back(line.text); });
-
-        root_ = std::filesystem::temp_directory_path() /
-                ("l10n-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "content" / "Localization");
-        std::filesystem::create_directories(root_ / "content" / "scenes");
+        RuntimeTest::SetUp();
+        std::filesystem::create_directories(content() / "Localization");
         startEngine("English");
     }
 
     void TearDown() override {
         stopEngine();
+        RuntimeTest::TearDown();
         LocalizationManager::ResetSharedState();
         ChangeRecorder::log = nullptr;
         engine::log::removeSink(sink_);
         engine::log::setEcho(true);
-        std::filesystem::remove_all(root_);
     }
 
     // A fresh engine on the same data folder (a new run of the game on the same device).
     void startEngine(const std::string& systemLanguage) {
         stopEngine();
-        engine_ = std::make_unique<engine::Engine>();
-        engine_->setContentRoot(content());
-        store_ = engine::PreferenceStore::open(root_ / "prefs.sqlite");
-        engine::DeviceFacts facts;
-        facts.systemLanguage = systemLanguage;
-        device_ = std::make_shared<engine::FixedDevice>(facts);
-        engine_->setService<engine::PreferenceStore>(store_);
-        engine_->setService<engine::DeviceInfo>(device_);
-        engine_->setService<engine::Resources>(std::make_shared<engine::Resources>(content()));
-        engine_->addSystem(store_);
+        options().device->systemLanguage = systemLanguage;
+        restart();
     }
 
     // A new engine on an empty data folder (a fresh install).
     void startFreshInstall(const std::string& systemLanguage) {
         stopEngine();
         for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(root_ / (std::string("prefs.sqlite") + suffix));
+            std::filesystem::remove(folder() / (std::string("prefs.sqlite") + suffix));
         startEngine(systemLanguage);
     }
 
     void stopEngine() {
-        if (!engine_) return;
-        engine_->shutdown();
-        engine_.reset();
-        store_.reset();
+        stop();
         LocalizationManager::ResetSharedState();
     }
 
-    std::filesystem::path content() const { return root_ / "content"; }
-    void writeContent(const std::string& relative, const std::string& text) {
-        const auto path = content() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    std::filesystem::path content() { return options().contentFolder; }
     void writeLanguage(const std::string& fileName, const std::string& text) {
         writeContent("Localization/" + fileName, text);
     }
@@ -140,7 +121,7 @@ protected:
 
     // A manager on a new root object; `active` false leaves it asleep (no load yet).
     engine::Ref<LocalizationManager> addManager(bool active = true) {
-        auto object = engine_->createObject("LocalizationManager");
+        auto object = eng().createObject("LocalizationManager");
         if (!active) object->setActive(false);
         return object->addComponent<LocalizationManager>();
     }
@@ -158,20 +139,13 @@ protected:
     }
     // The store as another reader of its file sees it: what has been flushed.
     std::shared_ptr<engine::PreferenceStore> flushedStore() const {
-        return engine::PreferenceStore::open(root_ / "prefs.sqlite");
+        return engine::PreferenceStore::open(folder() / "prefs.sqlite");
     }
-
-    engine::Engine& eng() { return *engine_; }
-    engine::PreferenceStore& prefs() { return *store_; }
 
     std::vector<std::string> logLines;
     std::vector<std::string> notifications;
 
 private:
-    std::filesystem::path root_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::shared_ptr<engine::PreferenceStore> store_;
-    std::shared_ptr<engine::FixedDevice> device_;
     int sink_ = 0;
 };
 

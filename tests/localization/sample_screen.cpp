@@ -10,24 +10,18 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
-#include "engine/input/input.h"
-#include "engine/platform/device_info.h"
-#include "engine/platform/resources.h"
 #include "engine/render/camera.h"
-#include "engine/render/register_render_types.h"
-#include "engine/render/render_system.h"
 #include "engine/render/window.h"
-#include "engine/render/window_loop.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_system.h"
+#include "game/register_game_types.h"
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,29 +55,27 @@ engine::Ref<engine::Text> addLabel(engine::Engine& engine, engine::Transform& pa
 
 int main(int argc, char** argv) {
     CLI::App app{"Catalogue texts in twelve scripts"};
-    engine::WindowOptions window;
-    engine::LoopOptions loop;
-    loop.maxFrames = 3;
-    app.add_option("--screenshot", loop.screenshotPath, "Write the frame to this PNG file");
-    app.add_option("--frames", loop.maxFrames, "Frames to run (-1: until the window closes)");
-    app.add_flag("--hidden", window.hidden, "Render without showing the window");
+    // A data folder of its own, emptied first: the manager keeps nothing between runs of this tool.
+    engine::RuntimeOptions options;
+    options.display = engine::Display::Window;
+    options.services.physics = false;
+    options.services.audio = false;
+    options.contentFolder = SHREDDER_CONTENT_DIR;
+    options.dataFolder = std::filesystem::temp_directory_path() / "localization-sample-screen";
+    std::filesystem::remove_all(options.dataFolder);
+    std::filesystem::create_directories(options.dataFolder);
+    options.device = engine::DeviceFacts{};
+    options.fixedFrameTime = 1.0f / 60;
+    int64_t frames = 3;
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot, "Write the frame to this PNG file");
+    app.add_option("--frames", frames, "Frames to run (-1: until the window closes)");
+    app.add_flag("--hidden", options.window.hidden, "Render without showing the window");
     CLI11_PARSE(app, argc, argv);
-    loop.fixedFrameTime = 1.0f / 60;
 
-    auto& registry = engine::TypeRegistry::global();
-    engine::registerRenderTypes(registry);
-    engine::registerUiTypes(registry);
-    registerLocalizationTypes(registry);
-
-    engine::Engine engine;
-    engine.setContentRoot(SHREDDER_CONTENT_DIR);
-    engine.setService<engine::Resources>(std::make_shared<engine::Resources>(SHREDDER_CONTENT_DIR));
-    engine.setService<engine::DeviceInfo>(std::make_shared<engine::FixedDevice>(engine::DeviceFacts{}));
-    auto win = engine::createWindow(window);
-    engine::Input::install(engine);
-    engine::RenderSystem::install(engine, win->renderBackend());
-    engine::UiSystem::install(engine);
-    win->syncScreen(engine);
+    ShredderGame::registerGameTypes();
+    engine::Runtime runtime(options);
+    engine::Engine& engine = runtime.engine();
 
     auto camera = engine.createObject("Camera")->addComponent<engine::Camera>();
     camera->clearFlags = engine::ClearMode::SolidColor;
@@ -95,7 +87,6 @@ int main(int argc, char** argv) {
     auto scaler = canvasObject->addComponent<engine::CanvasScaler>();
     scaler->referenceResolution = {720, 1280};
 
-    // No preference store: the manager keeps nothing between runs of this tool.
     auto manager = engine.createObject("LocalizationManager")->addComponent<LocalizationManager>();
     const float rowHeight = 100;
     float top = 20;
@@ -122,8 +113,10 @@ int main(int argc, char** argv) {
         top += rowHeight + 5;
     }
 
-    int64_t frames = engine::runWindowLoop(engine, *win, loop);
-    engine::log::info(engine::format("localization-sample-screen: {0} frames on {1}", frames, win->description()));
-    engine.shutdown();
+    engine::RuntimeRun run;
+    if (frames >= 0) run.frames = frames;
+    if (!screenshot.empty()) run.screenshotFile = screenshot;
+    engine::RunResult result = runtime.run(run);
+    engine::log::info(engine::format("localization-sample-screen: {0} frames", result.frames));
     return 0;
 }

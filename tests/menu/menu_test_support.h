@@ -1,45 +1,32 @@
 #pragma once
-// Fixture of the menu tests: an engine over a temporary content folder with a preference
-// store, a fixed device (version 1.0.0), a fixed clock, remote settings without a server (they
-// answer from their cache file), input and the UI system, and builders for a menu with level
-// buttons, environment templates and a popup dialog.
+// Fixture of the menu tests: the runtime fixture (tests/support/runtime_fixture.h) over a
+// temporary content folder, without physics and audio, on a fixed device (version 1.0.0,
+// 440 dpi) and a 1080 x 1920 screen, with the game's types; remote settings have no server
+// (they answer from their cache file). Builders for a menu with level buttons, environment
+// templates and a popup dialog.
 
-#include "backend/register_backend_types.h"
 #include "backend/shredder_api_client.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
-#include "engine/input/input.h"
-#include "engine/platform/clock.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/launch_config.h"
 #include "engine/platform/preference_store.h"
-#include "engine/platform/remote_settings.h"
-#include "engine/platform/resources.h"
-#include "engine/render/register_render_types.h"
-#include "engine/render/screen.h"
-#include "engine/text/text_engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/horizontal_layout_group.h"
-#include "engine/ui/register_ui_types.h"
-#include "engine/ui/ui_system.h"
 #include "foundation/app_data.h"
-#include "foundation/register_foundation_types.h"
-#include "foundation/velmora_aes.h"
+#include "game/register_game_types.h"
 #include "localization/localization_manager.h"
-#include "localization/register_localization_types.h"
 #include "menu/gdpr_compliance.h"
 #include "menu/level_button.h"
 #include "menu/menu.h"
 #include "menu/popup.h"
 #include "menu/rate_us.h"
-#include "menu/register_menu_types.h"
 #include "shredder/environment.h"
-#include "shredder/register_shredder_types.h"
 #include "shredder/shredder.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +35,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace menutest {
@@ -66,103 +52,59 @@ inline std::string readFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline std::shared_ptr<TextEngine> sharedText() {
-    static auto text = std::make_shared<TextEngine>(std::filesystem::path(SHREDDER_CONTENT_DIR) / "fonts");
-    return text;
-}
-
-class MenuTest : public ::testing::Test {
+class MenuTest : public testsupport::RuntimeTest {
 protected:
+    void configure(RuntimeOptions& options) override {
+        options.services.physics = false;
+        options.services.audio = false;
+        options.device->uniqueIdentifier = "menu-test-device";
+        options.device->screen.dpi = 440;
+        options.clockStart = fixedStart();
+        options.window.width = 1080;
+        options.window.height = 1920;
+    }
+
     void SetUp() override {
-        auto& registry = TypeRegistry::global();
-        registerRenderTypes(registry);
-        registerUiTypes(registry);
-        registerLocalizationTypes(registry);
-        registerFoundationTypes(registry);
-        registerBackendTypes(registry);
-        registerShredderTypes(registry);
-        registerMenuTypes(registry);
-        log::clearProblems();
+        registerGameTypes();
         LocalizationManager::ResetSharedState();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("menu-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "content" / "scenes");
-        for (const char* scene : {"CrashScene", "Main"})
-            writeContent(std::string("scenes/") + scene + ".json", R"({"objects": [{"name": "Stub"}]})");
-        VelmoraAES::SetDeviceIdentifierProvider([] { return std::string("menu-test-device"); });
-        DeviceFacts facts;
-        facts.uniqueIdentifier = "menu-test-device";
-        facts.applicationVersion = "1.0.0";
-        facts.screen.dpi = 440;
-        device_ = std::make_shared<FixedDevice>(facts);
-        createEngine();
+        RuntimeTest::SetUp();
+        if (options().contentFolder != testsupport::builtContent())
+            for (const char* scene : {"CrashScene", "Main"})
+                writeContent(std::string("scenes/") + scene + ".json", R"({"objects": [{"name": "Stub"}]})");
+        wake();
     }
 
     void TearDown() override {
         destroyEngine();
-        VelmoraAES::SetDeviceIdentifierProvider(nullptr);
+        RuntimeTest::TearDown();
         LocalizationManager::ResetSharedState();
-        std::filesystem::remove_all(folder_);
     }
 
     // A new engine over the same data folder, as when the game is started again.
     void createEngine(UtcTime start = fixedStart(), int utcOffsetMinutes = 0) {
-        engine_ = std::make_unique<Engine>();
-        engine_->setContentRoot(folder_ / "content");
-        prefs_ = PreferenceStore::open(folder_ / "prefs.sqlite");
-        engine_->setService<PreferenceStore>(prefs_);
-        engine_->addSystem(prefs_);
-        engine_->setService<DeviceInfo>(std::static_pointer_cast<DeviceInfo>(device_));
-        engine_->setService<Clock>(
-            std::make_shared<GameClock>(start, *engine_, std::make_shared<FixedTimeZone>(utcOffsetMinutes)));
-        engine_->setService<TextEngine>(sharedText());
-        engine_->setService<Resources>(std::make_shared<Resources>(folder_ / "content"));
-        engine_->setService<LaunchConfig>(std::make_shared<LaunchConfig>(config_));
-        remote_ = RemoteSettings::create(nullptr, "", folder_ / "remote_settings.json");
-        engine_->setService<RemoteSettings>(remote_);
-        engine_->addSystem(remote_);
-        auto& screen = Screen::of(*engine_);
-        screen.width = 1080;
-        screen.height = 1920;
-        input_ = Input::install(*engine_).get();
-        UiSystem::install(*engine_);
-        engine_->createObject("EventSystem")->addComponent<EventSystem>();
+        options().clockStart = start;
+        options().utcOffsetMinutes = utcOffsetMinutes;
+        options().config = config_;
+        restart();
+        wake();
     }
 
     void destroyEngine() {
-        if (engine_) engine_->shutdown();
-        engine_.reset();
-        remote_.reset();
-        prefs_.reset();
+        stop();
         Menu::instance.reset();
         AppData::instance.reset();
         Environment::instance.reset();
         ShredderApiClient::instance.reset();
     }
 
-    Engine& eng() { return *engine_; }
-    PreferenceStore& prefs() { return *prefs_; }
-    FixedDevice& device() { return *device_; }
-
-    void frames(int count = 1) {
-        for (int i = 0; i < count; ++i) engine_->frame(kFrame);
-    }
-
-    void writeContent(const std::string& relative, const std::string& text) {
-        auto path = folder_ / "content" / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
     // A shipped file of the build's content folder, copied into the test's content.
     void copyShipped(const std::string& relative) {
         writeContent(relative, readFile(std::filesystem::path(SHREDDER_CONTENT_DIR) / relative));
     }
 
-    std::vector<std::string> loadedSceneNames() const {
+    std::vector<std::string> loadedSceneNames() {
         std::vector<std::string> names;
-        for (Scene* scene : engine_->loadedScenes()) names.push_back(scene->name());
+        for (Scene* scene : eng().loadedScenes()) names.push_back(scene->name());
         return names;
     }
 
@@ -311,13 +253,10 @@ protected:
 
     void select(const Ref<SceneObject>& object) { EventSystem::current(eng())->setSelectedGameObject(object); }
 
-    std::filesystem::path folder_;
-    std::unique_ptr<Engine> engine_;
-    std::shared_ptr<PreferenceStore> prefs_;
-    std::shared_ptr<FixedDevice> device_;
-    std::shared_ptr<RemoteSettings> remote_;
+    // The scene's event system (a fresh engine has none).
+    void wake() { eng().createObject("EventSystem")->addComponent<EventSystem>(); }
+
     LaunchConfig config_;
-    Input* input_ = nullptr;
     Ref<SceneObject> menuItems_, gameItems_;
 };
 

@@ -3,10 +3,6 @@
 // the order the menu's first run needs.
 #include "menu_test_support.h"
 
-#include "engine/audio/audio_system.h"
-#include "engine/audio/register_audio_types.h"
-#include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
 #include "engine/ui/dropdown.h"
 #include "foundation/lerper.h"
 #include "shredder/touch_ui.h"
@@ -24,28 +20,16 @@ std::vector<std::string> problemTexts() {
 
 class ShippedScenesTest : public MenuTest {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        registerCoreTypes(TypeRegistry::global());
-        registerPhysicsTypes(TypeRegistry::global());
-        registerAudioTypes(TypeRegistry::global());
-        useShippedContent();
+    void configure(RuntimeOptions& options) override {
+        MenuTest::configure(options);
+        options.contentFolder = testsupport::builtContent();
+        options.services.physics = true;
+        options.services.audio = true;
     }
     void TearDown() override {
         TouchUI::instance.reset();
         Tools::Lerper::instance.reset();
         MenuTest::TearDown();
-    }
-    void useShippedContent() {
-        eng().setContentRoot(SHREDDER_CONTENT_DIR);
-        eng().setService<Resources>(std::make_shared<Resources>(SHREDDER_CONTENT_DIR));
-        PhysicsWorld::install(eng());
-        AudioSystem::install(eng(), AudioBackendKind::Null);
-    }
-    void restart() {
-        destroyEngine();
-        createEngine();
-        useShippedContent();
     }
     // Loads a scene, runs a second of frames and expects no warning or error on the way.
     void play(const std::string& scene, int frameCount = 60) {

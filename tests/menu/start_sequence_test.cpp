@@ -82,7 +82,7 @@ TEST_F(StartSequenceTest, TheHundredthLoadOfADayBlocksThisVersionForGood) {
     EXPECT_EQ(prefs().getInt("open_count_2025/12/25_1.0.0"), 1);
 
     // A new release starts normally on the blocked device, with its own counters.
-    device().facts().applicationVersion = "1.1.0";
+    options().device->applicationVersion = "1.1.0";
     restartAt(hoursLater(48));
     loadMenu();
     EXPECT_FALSE(crashPending());
@@ -130,7 +130,7 @@ TEST_F(StartSequenceTest, TheRemoteLockSendsThisVersionToTheCrashScene) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cached.dump() + " " + c.store);
-        std::ofstream(folder_ / "remote_settings.json") << c.cached.dump();
+        std::ofstream(folder() / "remote_settings.json") << c.cached.dump();
         restartAt(fixedStart());
         loadMenu(c.store);
         frames(1);  // the refresh completes at the start of the next frame
@@ -153,7 +153,7 @@ TEST_F(StartSequenceTest, TheRemoteAnswerIsLoggedOnlyInDebugBuilds) {
 }
 
 TEST_F(StartSequenceTest, AnAnswerForAMenuThatIsGoneStillLocks) {
-    std::ofstream(folder_ / "remote_settings.json") << R"({"googleplay_version_is_locked_1.0.0": true})";
+    std::ofstream(folder() / "remote_settings.json") << R"({"googleplay_version_is_locked_1.0.0": true})";
     restartAt(fixedStart());
     prefs().setInt("TutorialDone", 1);
     auto root = eng().createObject("Menu");

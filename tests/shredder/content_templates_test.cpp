@@ -20,10 +20,7 @@ namespace {
 // The generated templates in the build's content folder.
 class ContentTemplates : public shreddertest::ShredderTest {
 protected:
-    void SetUp() override {
-        ShredderTest::SetUp();
-        eng().setContentRoot(SHREDDER_CONTENT_DIR);
-    }
+    void configure(RuntimeOptions& options) override { options.contentFolder = testsupport::builtContent(); }
 };
 
 TEST_F(ContentTemplates, EveryItemHasConnectedShardsAndAReward) {

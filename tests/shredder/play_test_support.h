@@ -1,6 +1,6 @@
 #pragma once
 // A play screen for the tray, viewpoint and tutorial tests: the shredder fixture over the
-// build's content, with input, the UI system on a 720 x 1280 screen, a main camera, a
+// build's content on a 720 x 1280 screen, with a main camera, a
 // screen-space-camera canvas holding the tray template, a tween host, the back-end client, a
 // menu and a sound manager with a click. Environments are made from tray entries built from
 // the entry template with a level and an item each.
@@ -13,14 +13,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
-#include "engine/text/text_engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/register_ui_types.h"
-#include "engine/ui/ui_system.h"
 #include "foundation/lerper.h"
-#include "localization/register_localization_types.h"
 #include "menu/menu.h"
 #include "menu/popup.h"
 #include "engine/ui/button.h"
@@ -40,23 +36,15 @@
 
 namespace shreddertest {
 
-inline std::shared_ptr<TextEngine> sharedTextEngine() {
-    static auto text = std::make_shared<TextEngine>(std::filesystem::path(SHREDDER_CONTENT_DIR) / "fonts");
-    return text;
-}
-
 constexpr float kFrame = 1.0f / 60;
 
 class PlayTest : public ShredderTest {
 protected:
+    void configure(RuntimeOptions& options) override { options.contentFolder = testsupport::builtContent(); }
+
     void SetUp() override {
         ShredderTest::SetUp();
-        registerUiTypes(TypeRegistry::global());
-        registerLocalizationTypes(TypeRegistry::global());
-        eng().setContentRoot(SHREDDER_CONTENT_DIR);
-        eng().setService<TextEngine>(sharedTextEngine());
-        input_ = Input::install(eng()).get();
-        UiSystem::install(eng());
+        input_ = runtime().input();
         // The menu opens the tutorial level on a first run; these tests start levels themselves.
         prefs().setInt("TutorialDone", 1);
 

@@ -22,7 +22,7 @@ TEST_F(SaveData, FirstStartWritesTheSceneValues) {
     EXPECT_FALSE(prefs().hasKey("Progress"));
     wakeHolder(12, 0);
     ASSERT_TRUE(prefs().hasKey("Progress"));
-    auto text = VelmoraAES::AesDecrypt(prefs().getString("Progress"));
+    auto text = VelmoraAES::AesDecrypt(prefs().getString("Progress"), deviceKey());
     ASSERT_TRUE(text.ok());
     EXPECT_EQ(VelmoraAES::RemoveControlCharacters(text.text), R"({"unlockedLevelIndex":0,"coins":12})");
 }
@@ -48,7 +48,7 @@ TEST_F(SaveData, RecordOfSixteenBytesGainsAWholePadBlock) {
     // {"unlockedLevelIndex":12345678,"coins":12345678} is 48 bytes, three whole blocks.
     AppData::SetCoins(12345678);
     AppData::SetUnlockedLevelIndex(12345678);
-    auto text = VelmoraAES::AesDecrypt(prefs().getString("Progress"));
+    auto text = VelmoraAES::AesDecrypt(prefs().getString("Progress"), deviceKey());
     ASSERT_TRUE(text.ok());
     ASSERT_EQ(text.text.size(), 64u);
     EXPECT_EQ(text.text.substr(48), std::string(16, '\x10'));
@@ -75,8 +75,8 @@ TEST_F(SaveData, UnreadableEntriesLeaveTheRecordAndAreOverwrittenLater) {
         EXPECT_NE(prefs().getString("Progress"), c.entry);
     }
     // An identifier too short for a key: nothing is written.
-    deviceId_ = "abc";
-    prefs().deleteKey("Progress");
+    options().deviceId = "abc";
+    restart();
     log::clearProblems();
     wakeHolder(8, 0);
     AppData::SetCoins(9);
@@ -90,7 +90,7 @@ TEST_F(SaveData, WritesFromAnotherSceneReachTheLastHolder) {
     eng().loadSceneFromText("Other", R"({"objects": []})", "Other.json");
     runFrames(2);
     AppData::SetUnlockedLevelIndex(kAllLevelsUnlocked);
-    auto text = VelmoraAES::AesDecrypt(prefs().getString("Progress"));
+    auto text = VelmoraAES::AesDecrypt(prefs().getString("Progress"), deviceKey());
     ASSERT_TRUE(text.ok());
     EXPECT_EQ(VelmoraAES::RemoveControlCharacters(text.text), R"({"unlockedLevelIndex":2147483647,"coins":10})");
 }

@@ -6,11 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/input/input.h"
-#include "engine/render/register_render_types.h"
-#include "engine/render/render_system.h"
-#include "engine/render/window.h"
-#include "engine/render/window_loop.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/runtime/runtime.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -75,22 +72,25 @@ Json galleryScene(const std::filesystem::path& content, int columns, float cell,
 
 int main(int argc, char** argv) {
     CLI::App app{"Every generated item, intact and exploded, drawn by the engine"};
-    std::string content;
-    engine::WindowOptions window;
+    engine::RuntimeOptions options;
+    options.display = engine::Display::Window;
+    options.services = engine::RuntimeServices::none();
+    options.services.input = true;
+    engine::WindowOptions& window = options.window;
     window.width = 1920;
     window.height = 1100;
-    engine::LoopOptions loop;
-    loop.maxFrames = 3;
+    window.hidden = true;
+    window.resizable = false;
+    options.fixedFrameTime = 1.0f / 60;
+    std::string content, screenshot;
     int columns = 6;
     app.add_option("--content", content, "Generated content folder")->required();
-    app.add_option("--screenshot", loop.screenshotPath, "PNG file to write")->required();
+    app.add_option("--screenshot", screenshot, "PNG file to write")->required();
     app.add_option("--columns", columns, "Items per row");
     app.add_option("--width", window.width, "Image width");
     app.add_option("--height", window.height, "Image height");
     CLI11_PARSE(app, argc, argv);
-    window.hidden = true;
-    window.resizable = false;
-    loop.fixedFrameTime = 1.0f / 60;
+    options.contentFolder = content;
 
     float width = 0, height = 0;
     const float cell = 2.4f;
@@ -116,16 +116,9 @@ int main(int argc, char** argv) {
                         {{{"type", "SceneRenderSettings"},
                           {"fields", {{"fog", false}, {"ambientMode", "Flat"}, {"ambientLight", "#8A9099"}, {"sun", {{"ref", "sun"}}}}}}}}});
 
-    engine::registerCoreTypes(engine::TypeRegistry::global());
-    engine::registerRenderTypes(engine::TypeRegistry::global());
-    engine::Engine engine;
-    engine.setContentRoot(content);
-    auto win = engine::createWindow(window);
-    engine::Input::install(engine);
-    engine::RenderSystem::install(engine, win->renderBackend());
-    win->syncScreen(engine);
-    if (!engine.loadSceneFromText("Gallery", Json{{"objects", objects}}.dump(), "gallery")) return 1;
-    engine::runWindowLoop(engine, *win, loop);
-    engine.shutdown();
+    engine::registerEngineTypes(engine::TypeRegistry::global());
+    engine::Runtime runtime(options);
+    if (!runtime.engine().loadSceneFromText("Gallery", Json{{"objects", objects}}.dump(), "gallery")) return 1;
+    runtime.run({.frames = 3, .screenshotFile = screenshot});
     return engine::log::problems().empty() ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 // The format is documented in docs/automation.md.
 
 #include "engine/core/math.h"
-#include "engine/platform/automation/scripted_touch.h"
+#include "engine/runtime/scripted_touch.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "engine/platform/automation/script_runner.h"
+#include "engine/runtime/script_runner.h"
 
 #include "engine/core/dump.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/automation/state_dump.h"
+#include "engine/runtime/state_dump.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // object stops the script with failed() and a message naming the step.
 
 #include "engine/core/engine_system.h"
-#include "engine/platform/automation/script.h"
+#include "engine/runtime/script.h"
 
 #include <functional>
 #include <optional>

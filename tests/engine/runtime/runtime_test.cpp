@@ -2,7 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/platform/automation/game_session.h"
+#include "engine/platform/data_folder.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/script.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/iso8601.h"
@@ -29,7 +31,7 @@ public:
     }
 };
 
-class GameSessionTest : public ::testing::Test {
+class RuntimeRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::log::setEcho(false);
@@ -38,32 +40,31 @@ protected:
         writeFile(folder_ / "content/project.json", R"({"layers": {"Platform": 9}, "firstScene": "Start"})");
         writeFile(folder_ / "content/scenes/Start.json",
                   R"({"objects": [{"name": "Menu", "components": [{"type": "OpenCounter"}]}]})");
-        options_.headless = true;
-        options_.contentRoot = folder_ / "content";
+        options_.display = engine::Display::Headless;
+        options_.contentFolder = folder_ / "content";
         options_.dataFolder = folder_ / "data";
-        options_.defaultFirstScene = "Unused";
     }
     void TearDown() override { engine::log::setEcho(true); }
 
     platformtest::TempFolder folder_;
-    engine::LaunchOptions options_;
+    engine::RuntimeOptions options_;
 };
 
-TEST_F(GameSessionTest, HeadlessRunWithFixedClockConfigAndDump) {
-    writeFile(folder_ / "config.json", R"({"store": "amazon", "android_key": "0123456789abcdef"})");
-    options_.configFile = folder_ / "config.json";
-    options_.utcNow = engine::parseIso8601("2024-05-31T23:59:59.500Z");
-    options_.deviceId = "device-1";
-    options_.frames = 120;
-    options_.dumpFile = folder_ / "out.json";
-
-    engine::GameSession session(options_);
+TEST_F(RuntimeRunTest, HeadlessRunWithFixedClockConfigAndDump) {
     std::string error;
-    ASSERT_TRUE(session.prepare(error)) << error;
-    EXPECT_EQ(session.firstScene(), "Start");
-    EXPECT_EQ(session.engine().service<engine::DeviceInfo>()->uniqueIdentifier(), "device-1");
-    engine::HeadlessHost host;
-    auto result = session.run(host);
+    ASSERT_TRUE(engine::parseLaunchConfig(R"({"store": "amazon", "android_key": "0123456789abcdef"})", options_.config,
+                                          error));
+    options_.clockStart = engine::parseIso8601("2024-05-31T23:59:59.500Z");
+    options_.deviceId = "device-1";
+    engine::RuntimeRun run;
+    run.frames = 120;
+    run.dumpFile = folder_ / "out.json";
+
+    engine::Runtime runtime(options_);
+    run.firstScene = runtime.projectFirstScene("Unused");
+    EXPECT_EQ(run.firstScene, "Start");
+    EXPECT_EQ(runtime.engine().service<engine::DeviceInfo>()->uniqueIdentifier(), "device-1");
+    auto result = runtime.run(run);
     EXPECT_EQ(result.exitCode, 0) << result.message;
     EXPECT_EQ(result.frames, 120);
 
@@ -74,53 +75,38 @@ TEST_F(GameSessionTest, HeadlessRunWithFixedClockConfigAndDump) {
     EXPECT_EQ(dump["prefs"]["store"], "amazon");
     EXPECT_EQ(dump["log"], engine::Json::array());
     // The clock stood at the fixed start while the scene woke (UTC date; the zone is the system's).
-    const std::string local = session.engine().service<engine::Clock>()->zone().offsetMinutesAt(
-                                  *options_.utcNow) >= 1 ? "2024/06/01" : "2024/05/31";
+    const std::string local = runtime.engine().service<engine::Clock>()->zone().offsetMinutesAt(
+                                  *options_.clockStart) >= 1 ? "2024/06/01" : "2024/05/31";
     EXPECT_EQ(dump["prefs"]["open_count_" + local + "_" SHREDDER_PROJECT_VERSION], 1);
     // Nothing of the key reaches the log.
     for (const auto& line : engine::log::problems()) EXPECT_EQ(line.text.find("0123456789abcdef"), std::string::npos);
 
     // The store was committed: a second run counts on.
-    options_.frames = 1;
-    options_.dumpFile.reset();
-    engine::GameSession again(options_);
-    ASSERT_TRUE(again.prepare(error));
-    engine::HeadlessHost host2;
-    again.run(host2);
+    engine::Runtime again(options_);
+    again.run({.firstScene = "Start", .frames = 1});
     auto prefs = engine::PreferenceStore::open(folder_ / "data" / engine::kPreferenceFileName);
     EXPECT_EQ(prefs->getInt("open_count_" + local + "_" SHREDDER_PROJECT_VERSION), 2);
 }
 
-TEST_F(GameSessionTest, BadConfigOrScriptIsRefusedBeforeAnythingStarts) {
-    writeFile(folder_ / "bad.json", R"({"debug": 1})");
-    writeFile(folder_ / "script.json", R"([{"tap": "here"}])");
-    struct Case {
-        std::optional<std::filesystem::path> config, script;
-        std::string expected;
-    };
+TEST_F(RuntimeRunTest, TheProjectNamesTheFirstScene) {
+    struct Case { const char* project; const char* expected; };
     const Case cases[] = {
-        {folder_ / "bad.json", std::nullopt, (folder_ / "bad.json").string() + ": \"debug\": expected true or false"},
-        {folder_ / "missing.json", std::nullopt, (folder_ / "missing.json").string() + ": cannot be read"},
-        {std::nullopt, folder_ / "script.json", (folder_ / "script.json").string() + ": $[0]: tap: expected [X, Y]"},
+        {R"({"firstScene": "Start"})", "Start"},
+        {R"({"layers": {}})", "Fallback"},      // not named
+        {R"({"firstScene": 3})", "Fallback"},   // not a name
+        {"not json", "Fallback"},
     };
     for (const Case& c : cases) {
-        options_.configFile = c.config;
-        options_.scriptFile = c.script;
-        engine::GameSession session(options_);
-        std::string error;
-        EXPECT_FALSE(session.prepare(error));
-        EXPECT_EQ(error, c.expected);
+        SCOPED_TRACE(c.project);
+        writeFile(folder_ / "content/project.json", c.project);
+        engine::Runtime runtime(options_);
+        EXPECT_EQ(runtime.projectFirstScene("Fallback"), c.expected);
     }
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "data"));
 }
 
-TEST_F(GameSessionTest, MissingFirstSceneEndsWithExitCodeOne) {
-    writeFile(folder_ / "content/project.json", R"({"firstScene": "Nowhere"})");
-    engine::GameSession session(options_);
-    std::string error;
-    ASSERT_TRUE(session.prepare(error));
-    engine::HeadlessHost host;
-    auto result = session.run(host);
+TEST_F(RuntimeRunTest, MissingFirstSceneEndsWithExitCodeOne) {
+    engine::Runtime runtime(options_);
+    auto result = runtime.run({.firstScene = "Nowhere"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.message.find("Nowhere"), std::string::npos);
 }

@@ -1,4 +1,4 @@
-#include "engine/platform/automation/scripted_touch.h"
+#include "engine/runtime/scripted_touch.h"
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/core/dump.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/platform/automation/run_loop.h"
-#include "engine/platform/automation/script_runner.h"
+#include "engine/runtime/run_loop.h"
+#include "engine/runtime/script_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/automation/script.h"
+#include "engine/runtime/script.h"
 
 #include <nlohmann/json.hpp>
 

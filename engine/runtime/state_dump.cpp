@@ -1,4 +1,4 @@
-#include "engine/platform/automation/state_dump.h"
+#include "engine/runtime/state_dump.h"
 
 #include "engine/core/dump.h"
 #include "engine/core/engine.h"
