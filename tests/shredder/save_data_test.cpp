@@ -77,6 +77,7 @@ TEST_F(SaveData, UnreadableEntriesLeaveTheRecordAndAreOverwrittenLater) {
     // An identifier too short for a key: nothing is written.
     options().deviceId = "abc";
     restart();
+    prefs().deleteKey("Progress");
     log::clearProblems();
     wakeHolder(8, 0);
     AppData::SetCoins(9);

@@ -45,7 +45,6 @@ engine::RuntimeOptions defaultOptions(const std::filesystem::path& folder) {
     options.clockStart = defaultClockStart();
     options.utcOffsetMinutes = 0;
     options.seed = 7;
-    options.text = sharedFonts();
     return options;
 }
 
@@ -57,6 +56,7 @@ void RuntimeTest::SetUp() {
     std::filesystem::create_directories(folder_ / "content" / "scenes");
     options_ = defaultOptions(folder_);
     configure(options_);
+    if (options_.services.ui && !options_.text) options_.text = sharedFonts();
     restart();
 }
 

@@ -14,8 +14,8 @@
 // service (store, device, clock, resources, HTTP, remote settings, physics, null audio,
 // input, UI); content in folder()/"content" (starts with an empty "scenes" folder), data
 // in folder(); a fixed device "test-device-0042" of version 1.0.0; the clock fixed at
-// 2025-12-23 00:00 UTC in a UTC zone; random seed 7; the build's fonts, loaded once per
-// process. Types: the engine's are registered; game tests register theirs in SetUp.
+// 2025-12-23 00:00 UTC in a UTC zone; random seed 7; with the UI, the build's fonts, loaded
+// once per process. Types: the engine's are registered; game tests register theirs in SetUp.
 //
 // restart() builds a new runtime over the same folders (the game started again); change
 // options() first to start it differently (another device identifier, clock or language).

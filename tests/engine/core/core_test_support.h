@@ -1,10 +1,11 @@
 #pragma once
-// Shared fixture for the core tests: an engine over a temporary content folder and a probe
-// component that records its lifecycle calls.
+// Shared fixture for the core tests: the runtime fixture with the engine core alone and a
+// probe component that records its lifecycle calls.
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,30 +77,17 @@ inline std::vector<std::string> callsWith(const std::string& part) {
     return out;
 }
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public testsupport::RuntimeTest {
 protected:
+    void configure(engine::RuntimeOptions& options) override { options.services = engine::RuntimeServices::none(); }
     void SetUp() override {
         registerProbe();
         calls().clear();
-        engine::log::clearProblems();
-        root_ = std::filesystem::temp_directory_path() /
-                ("core-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "scenes");
-        engine_ = std::make_unique<engine::Engine>();
-        engine_->setContentRoot(root_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(root_);
+        RuntimeTest::SetUp();
+        root_ = options().contentFolder;
     }
 
-    void writeFile(const std::string& relative, const std::string& text) {
-        auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
+    void writeFile(const std::string& relative, const std::string& text) { writeContent(relative, text); }
     void writeScene(const std::string& name, const std::string& text) { writeFile("scenes/" + name + ".json", text); }
 
     engine::Ref<Probe> addProbe(const engine::Ref<engine::SceneObject>& object, const std::string& label) {
@@ -107,10 +95,7 @@ protected:
         return object->addComponent<Probe>();
     }
 
-    engine::Engine& eng() { return *engine_; }
-
     std::filesystem::path root_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace coretest

@@ -121,10 +121,11 @@ TEST_F(Forces, GravityAndDrag) {
 }
 
 TEST_F(Forces, SameInputsGiveTheSameWorld) {
-    auto run = [](uint32_t seed) {
-        engine::Engine e;
-        engine::PhysicsWorld::install(e);
-        e.random().seed(seed);
+    auto run = [this](uint32_t seed) {
+        engine::RuntimeOptions separate = options();
+        separate.seed = seed;
+        engine::Runtime runtime(separate);
+        engine::Engine& e = runtime.engine();
         auto ground = e.createObject("Floor");
         ground->transform().setPosition({0, -0.5f, 0});
         ground->addComponent<engine::BoxCollider>()->setSize({20, 1, 20});

@@ -1,6 +1,5 @@
 #pragma once
-// Shared fixture for the physics tests: an engine with a real Bullet world over a temporary
-// content folder, builders for common bodies and a component that records physics callbacks.
+// Shared fixture for the physics tests: the runtime fixture with a real Bullet world alone, builders for common bodies and a component that records physics callbacks.
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -63,37 +63,28 @@ public:
     std::vector<Entry> entries;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testsupport::RuntimeTest {
 protected:
-    void SetUp() override {
-        engine::registerPhysicsTypes(engine::TypeRegistry::global());
-        engine::TypeRegistry::global().add<Recorder>("PhysicsRecorder");
-        engine::log::clearProblems();
-        root_ = std::filesystem::temp_directory_path() /
-                ("physics-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "scenes");
-        engine_ = std::make_unique<engine::Engine>();
-        engine_->setContentRoot(root_);
-        physics_ = engine::PhysicsWorld::install(*engine_).get();
+    void configure(engine::RuntimeOptions& options) override {
+        options.services = engine::RuntimeServices::none();
+        options.services.physics = true;
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(root_);
+    void SetUp() override {
+        engine::TypeRegistry::global().add<Recorder>("PhysicsRecorder");
+        RuntimeTest::SetUp();
+        root_ = options().contentFolder;
+        physics_ = engine::PhysicsWorld::of(eng());
     }
 
 public:
-    engine::Engine& eng() { return *engine_; }
+    using RuntimeTest::eng;
     engine::PhysicsWorld& physics() { return *physics_; }
 
     // Frames of exactly one fixed step each.
-    void steps(int count) {
-        for (int i = 0; i < count; ++i) engine_->frame(kStep);
-    }
+    void steps(int count) { frames(count, kStep); }
 
     Ref<SceneObject> object(const std::string& name, const Vector3& position, engine::Transform* parent = nullptr) {
-        auto o = engine_->createObject(name, parent);
+        auto o = eng().createObject(name, parent);
         o->transform().setPosition(position);
         return o;
     }
@@ -118,7 +109,6 @@ public:
 
 protected:
     std::filesystem::path root_;
-    std::unique_ptr<engine::Engine> engine_;
     engine::PhysicsWorld* physics_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Fixture for the render tests: an engine over a temporary content folder with every render
-// type registered, a 720 x 1280 screen and the null render backend.
+// Fixture for the render tests: the runtime fixture with the null window alone (the null
+// render backend, a 720 x 1280 screen).
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -12,6 +12,7 @@
 #include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,35 +23,21 @@
 
 namespace rendertest {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public testsupport::RuntimeTest {
 protected:
+    void configure(engine::RuntimeOptions& options) override {
+        options.display = engine::Display::Headless;
+        options.services = engine::RuntimeServices::none();
+    }
     void SetUp() override {
-        engine::registerCoreTypes(engine::TypeRegistry::global());
-        engine::registerRenderTypes(engine::TypeRegistry::global());
-        engine::log::clearProblems();
-        root_ = std::filesystem::temp_directory_path() /
-                ("render-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "scenes");
-        engine_ = std::make_unique<engine::Engine>();
-        engine_->setContentRoot(root_);
-        backend_ = std::make_shared<engine::NullRenderBackend>();
-        engine::RenderSystem::install(*engine_, backend_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(root_);
+        RuntimeTest::SetUp();
+        root_ = options().contentFolder;
+        backend_ = &static_cast<engine::NullRenderBackend&>(engine::RenderSystem::of(eng())->backend());
     }
 
-    engine::Engine& eng() { return *engine_; }
-    void frame() { engine_->frame(1.0f / 60); }
+    void frame() { frames(1); }
 
-    void writeFile(const std::string& relative, const std::string& text) {
-        auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
+    void writeFile(const std::string& relative, const std::string& text) { writeContent(relative, text); }
 
     // An object with a built-in mesh and a material.
     engine::Ref<engine::MeshRenderer> addMesh(const std::string& name, const std::string& mesh,
@@ -65,8 +52,7 @@ protected:
     }
 
     std::filesystem::path root_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::shared_ptr<engine::NullRenderBackend> backend_;
+    engine::NullRenderBackend* backend_ = nullptr;
 };
 
 inline void expectNear(const engine::Vector3& a, const engine::Vector3& b, float tolerance) {

@@ -1,4 +1,4 @@
-#include "platform_test_support.h"
+#include "tests/engine/platform/platform_test_support.h"
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -43,6 +43,7 @@ protected:
         options_.display = engine::Display::Headless;
         options_.contentFolder = folder_ / "content";
         options_.dataFolder = folder_ / "data";
+        options_.services.ui = false;  // the content has no fonts
     }
     void TearDown() override { engine::log::setEcho(true); }
 

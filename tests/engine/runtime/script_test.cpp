@@ -1,4 +1,4 @@
-#include "platform_test_support.h"
+#include "tests/engine/platform/platform_test_support.h"
 
 #include "engine/core/dump.h"
 #include "engine/core/log.h"

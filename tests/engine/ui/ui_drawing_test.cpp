@@ -80,9 +80,7 @@ TEST_F(UiTest, SlicedSpritesKeepTheirBorders) {
 }
 
 TEST_F(UiTest, CameraCanvasFillsTheViewAtItsPlaneDistance) {
-    engine::registerRenderTypes(engine::TypeRegistry::global());
-    auto backend = std::make_shared<engine::NullRenderBackend>();
-    engine::RenderSystem::install(eng(), backend);
+    auto* backend = &static_cast<engine::NullRenderBackend&>(withRenderer().backend());
     auto cameraObject = eng().createObject("Main Camera");
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({1, 2, -3});
@@ -124,8 +122,7 @@ TEST_F(UiTest, CameraCanvasFillsTheViewAtItsPlaneDistance) {
 }
 
 TEST_F(UiTest, OverlayCanvasFillsTheRenderersOverlayList) {
-    auto backend = std::make_shared<engine::NullRenderBackend>();
-    auto& renderer = *engine::RenderSystem::install(eng(), backend);
+    auto& renderer = withRenderer();
     auto canvas = makeCanvas();
     makeImage("Box", canvas->transform(), {0, 0}, {100, 100});
     auto label = makeRect("Label", canvas->transform(), {0, 300}, {400, 100})->gameObject().addComponent<engine::Text>();

@@ -1,7 +1,7 @@
 #pragma once
-// Shared fixture of the UI tests: an engine over a temporary content folder with the input
-// service, the UI system, a 1080 x 1920 screen, the font chain of the build, and helpers that
-// build UI trees and tap the screen.
+// Shared fixture of the UI tests: the runtime fixture with the input service and the UI system
+// alone on a 1080 x 1920 screen, the font chain of the build, and helpers that build UI trees
+// and tap the screen.
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -16,7 +16,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_image.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,43 +37,31 @@ using engine::Vector2;
 
 constexpr float kFrame = 1.0f / 60;
 
-inline std::shared_ptr<engine::TextEngine> sharedText() {
-    static auto text = std::make_shared<engine::TextEngine>(std::filesystem::path(SHREDDER_CONTENT_DIR) / "fonts");
-    return text;
-}
-
-class UiTest : public ::testing::Test {
+class UiTest : public testsupport::RuntimeTest {
 protected:
+    void configure(engine::RuntimeOptions& options) override {
+        options.services = engine::RuntimeServices::none();
+        options.services.input = options.services.ui = true;
+        options.window.width = 1080;
+        options.window.height = 1920;
+    }
     void SetUp() override {
-        engine::registerRenderTypes(engine::TypeRegistry::global());
-        engine::registerUiTypes(engine::TypeRegistry::global());
-        engine::log::clearProblems();
-        root_ = std::filesystem::temp_directory_path() /
-                ("ui-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "scenes");
-        engine_ = std::make_unique<engine::Engine>();
-        engine_->setContentRoot(root_);
-        engine_->setService<engine::TextEngine>(sharedText());
-        auto& screen = engine::Screen::of(*engine_);
-        screen.width = 1080;
-        screen.height = 1920;
-        input_ = engine::Input::install(*engine_).get();
-        ui_ = &engine::UiSystem::install(*engine_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(root_);
+        RuntimeTest::SetUp();
+        root_ = options().contentFolder;
+        input_ = runtime().input();
+        ui_ = engine::UiSystem::of(eng());
     }
 
-    engine::Engine& eng() { return *engine_; }
-
-    void writeFile(const std::string& relative, const std::string& text) {
-        auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
+    // Starts the engine again with the null renderer on the same 1080 x 1920 screen.
+    engine::RenderSystem& withRenderer() {
+        options().display = engine::Display::Headless;
+        restart();
+        input_ = runtime().input();
+        ui_ = engine::UiSystem::of(eng());
+        return *engine::RenderSystem::of(eng());
     }
+
+    void writeFile(const std::string& relative, const std::string& text) { writeContent(relative, text); }
 
     // An overlay canvas scaled to a 1080 x 1920 reference (1 unit = 1 pixel on this screen),
     // with an event system.
@@ -138,7 +128,6 @@ protected:
     }
 
     std::filesystem::path root_;
-    std::unique_ptr<engine::Engine> engine_;
     engine::Input* input_ = nullptr;
     engine::UiSystem* ui_ = nullptr;
 };
