@@ -1,6 +1,7 @@
 // Frame overhead of the engine core alone: per component update and per sequence resume.
 
 #include "engine/core/engine.h"
+#include "engine/runtime/runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +29,18 @@ public:
 // dt below the fixed step keeps fixed steps out of the measurement.
 constexpr float kFrame = 0.001f;
 
+// The engine core alone: no services, no display.
+engine::RuntimeOptions coreOnly() {
+    engine::RuntimeOptions options;
+    options.display = engine::Display::None;
+    options.services = engine::RuntimeServices::none();
+    return options;
+}
+
 void BM_ComponentUpdate(benchmark::State& state) {
     const int objects = int(state.range(0));
-    engine::Engine e;
+    engine::Runtime runtime(coreOnly());
+    engine::Engine& e = runtime.engine();
     for (int i = 0; i < objects; ++i) e.createObject("O")->addComponent<Counter>();
     e.frame(kFrame);  // starts
     for (auto _ : state) e.frame(kFrame);
@@ -42,7 +52,8 @@ BENCHMARK(BM_ComponentUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_SequenceResume(benchmark::State& state) {
     const int sequences = int(state.range(0));
-    engine::Engine e;
+    engine::Runtime runtime(coreOnly());
+    engine::Engine& e = runtime.engine();
     for (int i = 0; i < sequences; ++i) {
         auto t = e.createObject("S")->addComponent<Ticker>();
         t->startSequence(t->tick());

@@ -14,6 +14,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
+#include "engine/runtime/runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,41 +52,39 @@ void runFrames(benchmark::State& state, engine::Engine& engine, engine::RenderSy
     state.counters["triangles"] = stats.triangles;
 }
 
-void prepare(engine::Engine& engine) {
+// The demo scene and its crowd on a 720 x 1280 display of this kind, the renderer alone.
+std::unique_ptr<engine::Runtime> prepare(engine::Display display) {
     render_demo::registerRenderDemoTypes(engine::TypeRegistry::global());
-    engine.setContentRoot(RENDER_DEMO_CONTENT_DIR);
-    engine.loadSceneNow("RenderDemo");
-    addCrowd(engine);
+    engine::RuntimeOptions options;
+    options.display = display;
+    options.services = engine::RuntimeServices::none();
+    options.window.hidden = true;
+    options.window.vsync = false;
+    options.window.highDpi = false;
+    options.contentFolder = RENDER_DEMO_CONTENT_DIR;
+    auto runtime = std::make_unique<engine::Runtime>(options);
+    runtime->engine().loadSceneNow("RenderDemo");
+    addCrowd(runtime->engine());
+    return runtime;
 }
 
 void BM_DemoWith500MeshesGl(benchmark::State& state) {
     // Without a display SDL renders offscreen through EGL.
     if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    options.highDpi = false;
-    auto window = engine::createWindow(options);
-    if (window->isHeadless()) {
+    auto runtime = prepare(engine::Display::Window);
+    engine::RenderSystem& renderer = *engine::RenderSystem::of(runtime->engine());
+    if (renderer.backend().name() == "null") {
         state.SkipWithError("no GL context");
         return;
     }
-    engine::Engine engine;
-    auto renderer = engine::RenderSystem::install(engine, window->renderBackend());
-    window->syncScreen(engine);
-    prepare(engine);
-    state.SetLabel(window->description());
-    runFrames(state, engine, *renderer);
-    engine.shutdown();
+    state.SetLabel(renderer.backend().name());
+    runFrames(state, runtime->engine(), renderer);
 }
 BENCHMARK(BM_DemoWith500MeshesGl)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 void BM_DemoWith500MeshesNullBackend(benchmark::State& state) {
-    engine::Engine engine;
-    auto renderer = engine::RenderSystem::install(engine, std::make_shared<engine::NullRenderBackend>());
-    prepare(engine);
-    runFrames(state, engine, *renderer);
-    engine.shutdown();
+    auto runtime = prepare(engine::Display::Headless);
+    runFrames(state, runtime->engine(), *engine::RenderSystem::of(runtime->engine()));
 }
 BENCHMARK(BM_DemoWith500MeshesNullBackend)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
