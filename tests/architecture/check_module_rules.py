@@ -15,7 +15,7 @@ import re
 import sys
 from pathlib import Path
 
-GAME_FOLDERS = ("foundation", "shredder", "menu", "spiral", "localization", "backend")
+GAME_FOLDERS = ("game", "foundation", "shredder", "menu", "spiral", "localization", "backend")
 
 # (folder, folders it must never depend on)
 RULES = (
