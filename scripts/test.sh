@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
 build="${SHREDDER_TEST_BUILD_DIR:-$root/build-test}"
-jobs=$(nproc)
+jobs="${SHREDDER_JOBS:-$(nproc)}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHREDDER_SANITIZE=ON -DSHREDDER_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
