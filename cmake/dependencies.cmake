@@ -11,6 +11,7 @@ find_package(SQLite3 REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc data)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(glm CONFIG REQUIRED)
 

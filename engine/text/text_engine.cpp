@@ -117,6 +117,8 @@ TextLayout TextEngine::layoutOnce(std::string_view text, const TextSettings& set
     for (size_t p = 0; p < paragraphs.size(); ++p) {
         result.missingGlyphs = result.missingGlyphs || paragraphs[p].missingGlyphs;
         for (const LineRange& line : breakLines(paragraphs[p], boxWidth, settings.wrap)) {
+            result.splitsWord = result.splitsWord || line.splitsWord;
+
             rows.push_back(orderRow(paragraphs[p], line));
             rows.back().offset = split[p].offset;
         }
@@ -194,6 +196,57 @@ float TextEngine::measureWidth(std::string_view text, const TextSettings& settin
         widest = std::max(widest, width);
     }
     return widest / ppu;
+}
+
+TextFit TextEngine::measureFit(std::string_view text, const TextSettings& settings, Vector2 boxSize) {
+    TextFit fit;
+    if (text.empty() || fonts_->size() == 0) {
+        fit.fits = true;
+        return fit;
+    }
+    const float ppu = settings.pixelsPerUnit > 0 ? settings.pixelsPerUnit : 1.0f;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(settings.fontSize * ppu)));
+    const FontMetrics metrics = fonts_->metrics(0, pixelSize);
+    const float boxWidth = boxSize.x * ppu, boxHeight = boxSize.y * ppu;
+    float widest = 0;
+    for (const auto& paragraph : splitParagraphs(utf8ToUtf32(text))) {
+        ShapedParagraph shaped = shapeParagraph(*fonts_, paragraph.text, pixelSize, settings.language);
+        for (const LineRange& line : breakLines(shaped, boxWidth, settings.wrap)) {
+            fit.splitsWord = fit.splitsWord || line.splitsWord;
+
+            float width = 0;
+            for (int k = line.start; k < line.visibleEnd; ++k) width += shaped.clusterAdvance[size_t(k)];
+            widest = std::max(widest, width);
+            ++fit.lineCount;
+        }
+    }
+    const float height = std::abs(metrics.lineHeight * settings.lineSpacing) * float(fit.lineCount - 1) +
+                         metrics.lineHeight;
+    constexpr float kSlackPixels = 0.5f;
+    fit.width = widest / ppu;
+    fit.height = height / ppu;
+    fit.fits = !fit.splitsWord && widest <= boxWidth + kSlackPixels && height <= boxHeight + kSlackPixels;
+    return fit;
+}
+
+float TextEngine::fittingFontSize(std::string_view text, const TextSettings& settings, Vector2 boxSize,
+                                  float minFontSize) {
+    TextSettings trial = settings;
+    auto fitsAt = [&](float size) {
+        trial.fontSize = size;
+        return measureFit(text, trial, boxSize).fits;
+    };
+    float largest = std::floor(settings.fontSize);
+    if (largest <= minFontSize || fitsAt(settings.fontSize)) return settings.fontSize;
+    // Fit is monotonic in the size for all practical text: search the whole sizes.
+    int low = int(std::ceil(minFontSize)), high = int(largest) - (largest == settings.fontSize ? 1 : 0);
+    if (high < low || !fitsAt(float(low))) return minFontSize;
+    while (low < high) {
+        int middle = (low + high + 1) / 2;
+        if (fitsAt(float(middle))) low = middle;
+        else high = middle - 1;
+    }
+    return float(low);
 }
 
 bool TextEngine::canDraw(std::string_view text, char32_t* firstMissing) const {

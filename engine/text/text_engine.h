@@ -59,7 +59,16 @@ struct TextLayout {
     Vector2 boundsMin, boundsMax;  // the rows' boxes, layout units
     float preferredWidth = 0;      // widest row, layout units
     bool missingGlyphs = false;    // some character no font of the chain has
+    bool splitsWord = false;       // a word wider than the box was broken between clusters
     uint32_t atlasGeneration = 0;  // lay out again when the atlas's generation differs
+};
+
+// How text would lie in a box, measured without drawing anything.
+struct TextFit {
+    int lineCount = 0;
+    float width = 0, height = 0;  // of the block of rows, layout units
+    bool splitsWord = false;
+    bool fits = false;            // inside the box and no word split
 };
 
 class TextEngine {
@@ -71,6 +80,11 @@ public:
     TextLayout layout(std::string_view text, const TextSettings& settings, Vector2 boxMin, Vector2 boxSize);
     // Width of the widest row without wrapping, layout units.
     float measureWidth(std::string_view text, const TextSettings& settings);
+    // How the text would lie in a box of `boxSize` layout units.
+    TextFit measureFit(std::string_view text, const TextSettings& settings, Vector2 boxSize);
+    // The largest whole font size from settings.fontSize down to `minFontSize` at which the
+    // text fits the box without splitting a word; `minFontSize` when none does.
+    float fittingFontSize(std::string_view text, const TextSettings& settings, Vector2 boxSize, float minFontSize);
     // True when the font chain has a glyph for every character that needs one. Reports the
     // first character it lacks.
     bool canDraw(std::string_view text, char32_t* firstMissing = nullptr) const;

@@ -57,7 +57,9 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("alignment", &Text::alignment)
         .field("horizontalOverflow", &Text::horizontalOverflow)
         .field("lineSpacing", &Text::lineSpacing)
-        .field("language", &Text::language);
+        .field("language", &Text::language)
+        .field("shrinkToFit", &Text::shrinkToFit)
+        .field("minFontScale", &Text::minFontScale);
 
     registry.add<Selectable>("Selectable")
         .field("interactable", &Selectable::interactable)

@@ -10,8 +10,8 @@ Text::Text() { color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1); }
 
 const TextLayout& Text::currentLayout(TextEngine& engine, float pixelsPerUnit) {
     RectTransform* rt = rectTransform();
-    Key key{text, fontSize, alignment, horizontalOverflow, lineSpacing, pixelsPerUnit, rt ? rt->rect() : Rect{},
-            language, engine.atlas().generation()};
+    Key key{text,     fontSize,    alignment,    horizontalOverflow,         lineSpacing, pixelsPerUnit,
+            rt ? rt->rect() : Rect{}, language, shrinkToFit, minFontScale, engine.atlas().generation()};
     if (hasLayout_ && key == key_) return layout_;
     TextSettings settings;
     settings.fontSize = static_cast<float>(fontSize);
@@ -20,6 +20,9 @@ const TextLayout& Text::currentLayout(TextEngine& engine, float pixelsPerUnit) {
     settings.alignment = alignment;
     settings.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     settings.language = language;
+    if (shrinkToFit && rt)
+        settings.fontSize = engine.fittingFontSize(text, settings, key.rect.size(), float(fontSize) * minFontScale);
+    laidOutFontSize_ = settings.fontSize;
     layout_ = engine.layout(text, settings, key.rect.min(), key.rect.size());
     key.atlasGeneration = layout_.atlasGeneration;
     key_ = std::move(key);

@@ -139,6 +139,39 @@ TEST(TextLayout, ThaiWithoutSpacesBreaksBetweenClusters) {
     EXPECT_EQ(lines.back().end, static_cast<int>(paragraph.text.size()));
 }
 
+TEST(TextLayout, DictionaryScriptsBreakBetweenWordsOnly) {
+    auto& fonts = texttest::sharedTextEngine().fonts();
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* word;  // a word that no line may cut
+    };
+    const Case cases[] = {
+        {"th", "ข้อกำหนดการให้บริการและนโยบายความเป็นส่วนตัว", "บริการ"},
+        {"lo", "ເງື່ອນໄຂການໃຫ້ບໍລິການແລະນະໂຍບາຍຄວາມເປັນສ່ວນຕົວ", "ບໍລິການ"},
+        {"km", "លក្ខខណ្ឌនៃសេវាកម្មនិងគោលការណ៍ឯកជនភាព", "សេវាកម្ម"},
+        {"my", "ဝန်ဆောင်မှုစည်းမျဉ်းများနှင့်ကိုယ်ရေးအချက်အလက်မူဝါဒ", "ဝန်ဆောင်မှု"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        auto text = engine::utf8ToUtf32(c.text);
+        auto word = engine::utf8ToUtf32(c.word);
+        const int wordStart = static_cast<int>(text.find(word));
+        ASSERT_GE(wordStart, 0);
+        const int wordEnd = wordStart + static_cast<int>(word.size());
+        auto paragraph = engine::shapeParagraph(fonts, text, 20, c.language);
+        float total = 0, wordWidth = 0;
+        for (size_t i = 0; i < paragraph.clusterAdvance.size(); ++i) {
+            total += paragraph.clusterAdvance[i];
+            if (int(i) >= wordStart && int(i) < wordEnd) wordWidth += paragraph.clusterAdvance[i];
+        }
+        // Every width that leaves room for the word, up to one line.
+        for (float width = wordWidth + 1; width < total; width += 7)
+            for (const auto& line : engine::breakLines(paragraph, width, true))
+                EXPECT_FALSE(line.end > wordStart && line.end < wordEnd) << "width " << width;
+    }
+}
+
 TEST(TextLayout, JapaneseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
     auto& fonts = texttest::sharedTextEngine().fonts();
     auto paragraph = engine::shapeParagraph(fonts, engine::utf8ToUtf32("日本語のテキスト。改行します"), 20, "");
