@@ -220,8 +220,11 @@ TextFit TextEngine::measureFit(std::string_view text, const TextSettings& settin
             ++fit.lineCount;
         }
     }
+    // The rows' ink (ascender to descender, not the leading below the last row), plus the
+    // half-leading that top or bottom alignment leaves at its edge.
+    const float gap = (metrics.lineHeight - metrics.ascender - metrics.descender) * 0.5f;
     const float height = std::abs(metrics.lineHeight * settings.lineSpacing) * float(fit.lineCount - 1) +
-                         metrics.lineHeight;
+                         metrics.ascender + metrics.descender + std::max(0.0f, gap);
     constexpr float kSlackPixels = 0.5f;
     fit.width = widest / ppu;
     fit.height = height / ppu;

@@ -66,7 +66,7 @@ struct TextLayout {
 // How text would lie in a box, measured without drawing anything.
 struct TextFit {
     int lineCount = 0;
-    float width = 0, height = 0;  // of the block of rows, layout units
+    float width = 0, height = 0;  // of the rows' ink, layout units
     bool splitsWord = false;
     bool fits = false;            // inside the box and no word split
 };

@@ -50,7 +50,7 @@ private:
         float lineSpacing = 0, pixelsPerUnit = 0;
         Rect rect;
         std::string language;
-        bool shrinkToFit = false;
+        bool shrinkToFit = true;
         float minFontScale = 0;
         uint32_t atlasGeneration = 0;
         bool operator==(const Key&) const = default;

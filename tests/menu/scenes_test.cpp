@@ -122,3 +122,61 @@ TEST_F(ShippedScenesTest, CrashSceneLeadsNowhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// "path [language]: text" for every label of the loaded scenes that overflows its rectangle
+// or breaks inside a word, active or not.
+std::vector<std::string> labelsThatDoNotFit(Engine& engine, const std::string& language) {
+    std::vector<std::string> out;
+    TextEngine& text = textEngine(engine);
+    for (Scene* scene : engine.loadedScenes())
+        for (const auto& root : scene->roots())
+            for (const Ref<Text>& label : root->getComponentsInChildren<Text>(true)) {
+                if (label->text.empty() || !label->rectTransform()) continue;
+                auto canvas = label->object()->getComponentInParent<Canvas>();
+                const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+                const TextLayout& laid = label->currentLayout(text, scale);
+                if (laid.quads.empty()) continue;
+                Vector2 inkMin = laid.quads[0].min, inkMax = laid.quads[0].max;
+                for (const GlyphQuad& q : laid.quads) {
+                    inkMin = {std::min(inkMin.x, q.min.x), std::min(inkMin.y, q.min.y)};
+                    inkMax = {std::max(inkMax.x, q.max.x), std::max(inkMax.y, q.max.y)};
+                }
+                // Marks of tall scripts may reach a little past the font's ascender.
+                const Rect box = label->rectTransform()->rect();
+                const float slackX = 1.0f / scale, slackY = 0.25f * label->laidOutFontSize();
+                const bool overflows = inkMin.x < box.x - slackX || inkMax.x > box.xMax() + slackX ||
+                                       inkMin.y < box.y - slackY || inkMax.y > box.yMax() + slackY;
+                if (overflows || laid.splitsWord)
+                    out.push_back(label->object()->path() + " [" + language + "]: " + label->text +
+                                  (laid.splitsWord ? " (word split)" : " (overflows)"));
+            }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ShippedScenesTest, EveryLabelFitsItsBoxInEveryLanguage) {
+    std::vector<std::string> failures;
+    for (const char* scene : {"Consent", "Main", "CrashScene"}) {
+        SCOPED_TRACE(scene);
+        restart();
+        ASSERT_TRUE(eng().loadSceneNow(scene));
+        frames(5);
+        auto manager = LocalizationManager::instance;
+        ASSERT_TRUE(manager) << scene;
+        for (int index = 0; index < 86; ++index) {
+            manager->SetLanguage(index);
+            frames(1);
+            for (auto& failure : labelsThatDoNotFit(eng(), LocalizationManager::LanguageName))
+                failures.push_back(std::move(failure));
+        }
+    }
+    const size_t shown = std::min<size_t>(failures.size(), 40);
+    EXPECT_EQ(failures.size(), 0u) << [&] {
+        std::string list;
+        for (size_t i = 0; i < shown; ++i) list += failures[i] + "\n";
+        return list;
+    }();
+}
