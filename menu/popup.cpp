@@ -13,17 +13,24 @@ void showText(const engine::Ref<LocalizedText>& label, const std::string& key) {
     label->LocalizeText();
 }
 
-void rewire(const engine::Ref<engine::Button>& button, const Popup::Action& action) {
+}  // namespace
+
+// A press counts only while the dialog is not closing: the confirm that closed it (or a second
+// tap during the close animation) acts once.
+void Popup::rewire(const engine::Ref<engine::Button>& button, const Action& action) {
     if (!button) return;
     button->onClick.removeAllListeners();
-    if (action) button->onClick.addListener(action);
+    if (!action) return;
+    button->onClick.addListener([dialog = self<Popup>(), action] {
+        if (dialog && dialog->closing_) return;
+        action();
+    });
 }
-
-}  // namespace
 
 void Popup::ShowPopup(const std::string& title, const std::string& message, const std::string& okButtonLabel,
                       const std::optional<std::string>& cancelButtonLabel, Action okCallback, Action cancelCallback,
                       Action watchAdCallback) {
+    closing_ = false;
     showText(titleText, title);
     showText(messageText, message);
     showText(okText, okButtonLabel);
@@ -47,6 +54,7 @@ void Popup::ShowPopup(const std::string& title, const std::string& message, cons
 }
 
 void Popup::ClosePopup() {
+    closing_ = true;
     if (animator) animator->SetTrigger("Close");
 }
 

@@ -43,12 +43,15 @@ public:
     void ShowPopup(const std::string& title, const std::string& message, const std::string& okButtonLabel,
                    const std::optional<std::string>& cancelButtonLabel, Action okCallback, Action cancelCallback,
                    Action watchAdCallback);
+    // Its buttons take no presses from here until the next ShowPopup.
     void ClosePopup();
     // True while the backdrop image is enabled.
     bool open() const;
 
 private:
+    void rewire(const engine::Ref<engine::Button>& button, const Action& action);
     engine::UiImage* image() const;
+    bool closing_ = false;
     mutable engine::Ref<engine::UiImage> _image;
 };
 

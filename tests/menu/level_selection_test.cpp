@@ -198,6 +198,46 @@ TEST_F(LevelSelectionTest, BuyingFromTheMenu) {
     EXPECT_EQ(statesOf(*menu)[2], "unlockable");
 }
 
+// A second tap on the confirm button while the dialog closes buys nothing more, by either path.
+TEST_F(LevelSelectionTest, AConfirmActsOnce) {
+    makeProgress(100, 0);
+    auto menu = makeMenu(twentyPrices());
+    auto environments = [&] {
+        int count = 0;
+        for (Scene* scene : eng().loadedScenes())
+            for (const auto& root : scene->roots())
+                if (root->getComponent<Environment>() && !root->isDestroyed()) ++count;
+        return count;
+    };
+    auto tapTwice = [&] {
+        menu->popup->okButton->Press();
+        frames(3);  // the dialog is closing
+        menu->popup->okButton->Press();
+        menu->popup->cancelButton->Press();
+        frames(1);
+    };
+
+    menu->ActivateLevel(1);  // "Sure!"
+    tapTwice();
+    EXPECT_EQ(AppData::Coins(), 0);
+    EXPECT_EQ(AppData::UnlockedLevelIndex(), 1);
+    EXPECT_EQ(environments(), 1);
+
+    AppData::SetCoins(200);
+    menu->NotifyUnlock();  // "Go!"
+    tapTwice();
+    EXPECT_EQ(AppData::Coins(), 0);
+    EXPECT_EQ(AppData::UnlockedLevelIndex(), 2);
+    EXPECT_EQ(menu->currentLevel, 2);
+    EXPECT_EQ(environments(), 1);
+
+    // Shown again, the dialog takes presses again.
+    AppData::SetCoins(300);
+    menu->NotifyUnlock();
+    menu->popup->okButton->Press();
+    EXPECT_EQ(AppData::UnlockedLevelIndex(), 3);
+}
+
 TEST_F(LevelSelectionTest, UnlockMessagesInArabic) {
     makeLocalization();
     makeProgress(1000, 0);
