@@ -6,6 +6,9 @@
 #include "foundation/device_key.h"
 #include "localization/localized_number.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace ShredderGame {
 
 AppData::AppData() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
@@ -33,7 +36,8 @@ void AppData::SetCoins(int32_t value) {
 }
 
 void AppData::EarnCoins(int32_t reward) {
-    SetCoins(Coins() + reward);
+    const int64_t sum = int64_t(Coins()) + reward;  // saturates instead of wrapping
+    SetCoins(int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
     CoinsEarned.invoke();
 }
 

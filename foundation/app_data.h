@@ -30,7 +30,8 @@ public:
 
     static int32_t Coins();
     static void SetCoins(int32_t value);
-    // Pays a reward: Coins + reward written through SetCoins, then CoinsEarned.
+    // Pays a reward: Coins + reward, held within the 32-bit range, written through SetCoins,
+    // then CoinsEarned.
     static void EarnCoins(int32_t reward);
     static inline engine::Event<> CoinsEarned;
     static int32_t UnlockedLevelIndex();

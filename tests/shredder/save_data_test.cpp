@@ -43,6 +43,22 @@ TEST_F(SaveData, SavedValuesComeBackExactly) {
     }
 }
 
+TEST_F(SaveData, PayoutsSaturateAtTheLimits) {
+    struct Case { int coins; int reward; int after; };
+    const Case cases[] = {{2147483600, 5, 2147483605},
+                          {2147483647, 5, 2147483647},
+                          {2147483645, 2147483647, 2147483647},
+                          {-2147483647 - 1, -5, -2147483647 - 1}};
+    for (const Case& c : cases) {
+        wakeHolder();
+        AppData::SetCoins(c.coins);
+        AppData::EarnCoins(c.reward);
+        EXPECT_EQ(AppData::Coins(), c.after) << c.coins << " + " << c.reward;
+        wakeHolder(99);
+        EXPECT_EQ(AppData::Coins(), c.after) << "saved";
+    }
+}
+
 TEST_F(SaveData, RecordOfSixteenBytesGainsAWholePadBlock) {
     wakeHolder();
     // {"unlockedLevelIndex":12345678,"coins":12345678} is 48 bytes, three whole blocks.
