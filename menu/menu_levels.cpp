@@ -118,7 +118,7 @@ void Menu::ActivateLevel(int levelIndex) {
         message = LocalizationManager::ConvertNumber(price) + lookUp(" for ") + lookUp("Unlock");
     } else {
         message = lookUp("Would you like to upgrade to level ") + std::to_string(button->levelIndex + 1) +
-                  lookUp(" for ") + price + "?";
+                  lookUp(" for ") + price;
     }
     const int level = button->levelIndex;
     offerLevel("Upgrade Level", message, "Sure!", level, button->coinsRequired, [](Menu& menu, int bought) {

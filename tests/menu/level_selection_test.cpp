@@ -160,7 +160,7 @@ TEST_F(LevelSelectionTest, PressedControlsNameTheirLevel) {
     select(menu->levelButtons[3]->halo);
     menu->ActivateLevel(-1);
     EXPECT_EQ(popupTitle(*menu), "Upgrade Level");
-    EXPECT_EQ(popupMessage(*menu), "Would you like to upgrade to level 4 for 300?");
+    EXPECT_EQ(popupMessage(*menu), "Would you like to upgrade to level 4 for 300");
 
     // A pressed control that is no level button changes nothing (logged).
     log::setEcho(false);
@@ -179,7 +179,7 @@ TEST_F(LevelSelectionTest, BuyingFromTheMenu) {
     EXPECT_EQ(popupTitle(*menu), "Upgrade Level");
     EXPECT_EQ(menu->popup->okText->key, "Sure!");
     EXPECT_EQ(menu->popup->cancelText->key, "Not now");
-    EXPECT_EQ(popupMessage(*menu), "Would you like to upgrade to level 2 for 100?");
+    EXPECT_EQ(popupMessage(*menu), "Would you like to upgrade to level 2 for 100");
 
     // "Not now" closes the dialog and buys nothing.
     menu->popup->cancelButton->Press();
@@ -257,7 +257,7 @@ TEST_F(LevelSelectionTest, UnlockMessagesInArabic) {
 
     l10n.LoadLocalizedText("French");  // no such file here: the keys show as they are
     menu->ActivateLevel(2);
-    EXPECT_EQ(popupMessage(*menu), "Would you like to upgrade to level 3 for 200?");
+    EXPECT_EQ(popupMessage(*menu), "Would you like to upgrade to level 3 for 200");
 }
 
 TEST_F(LevelSelectionTest, TheOfferDuringPlayLeavesTheLevelAndStartsTheNextInOneFrame) {
