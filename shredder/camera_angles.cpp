@@ -34,22 +34,33 @@ void CameraAngles::MoveCameraToCurrentAngle(float overrideTime) {
     const float duration = overrideTime >= 0 ? overrideTime : time;
     engine::Ref<engine::Transform> view(&camera->transform());
     engine::Ref<CameraAngles> self = this->self<CameraAngles>();
-    auto arrived = [self] {
-        if (self) self->moving = false;
+    const int move = ++move_;
+    // The tweens run on the shared tween host: they write only while this move is the cycler's
+    // current one, so a stopped or destroyed cycler no longer steers the camera.
+    auto current = [self, move] { return self && self->move_ == move; };
+    auto arrived = [self, current] {
+        if (current()) self->moving = false;
     };
     Tools::Lerper::LerpVector3(
         view->position(), currentAngle->position(), duration,
-        [view](engine::Vector3 p) {
-            if (view) view->setPosition(p);
+        [view, current](engine::Vector3 p) {
+            if (view && current()) view->setPosition(p);
         },
         arrived, smooth);
     Tools::Lerper::LerpQuaternion(
         view->rotation(), currentAngle->rotation(), duration,
-        [view](engine::Quaternion q) {
-            if (view) view->setRotation(q);
+        [view, current](engine::Quaternion q) {
+            if (view && current()) view->setRotation(q);
         },
         arrived, smooth);
 }
+
+void CameraAngles::StopMoving() {
+    ++move_;
+    moving = false;
+}
+
+void CameraAngles::onDestroy() { StopMoving(); }
 
 void CameraAngles::CycleCamera() {
     if (moving || transform().childCount() == 0) return;

@@ -27,12 +27,15 @@ public:
 
     CameraAngles() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
     void start() override;
+    void onDestroy() override;
 
     // Moves the main camera to the current viewpoint over `overrideTime` seconds (a negative
     // value: `time`).
     void MoveCameraToCurrentAngle(float overrideTime);
     // The camera button: on to the next viewpoint, wrapping to the first.
     void CycleCamera();
+    // Ends a running move where the camera is; called when the environment is torn down.
+    void StopMoving();
 
     // Run state, for tests and the state dump.
     int currentIndex() const { return index; }
@@ -45,6 +48,7 @@ private:
     int index = 0;
     engine::Ref<engine::Transform> currentAngle;
     bool moving = false;
+    int move_ = 0;  // the number of the latest move; older moves' tweens write nothing
 };
 
 }  // namespace ShredderGame

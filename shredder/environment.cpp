@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_settings.h"
 #include "shredder/audio_manager.h"
+#include "shredder/camera_angles.h"
 #include "shredder/touch_ui.h"
 
 #include <chrono>
@@ -46,6 +47,7 @@ void Environment::update() { Playing.invoke(*this); }
 
 void Environment::DestroyEnvironment() {
     TearingDown.invoke(*this);
+    if (cameraAngles) cameraAngles->StopMoving();
     if (AudioManager::instance && AudioManager::instance->shredderSource)
         AudioManager::instance->shredderSource->stop();
     if (level_ != -1 && ShredderApiClient::instance) {

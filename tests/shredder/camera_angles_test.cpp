@@ -56,6 +56,25 @@ TEST_F(CameraAnglesTest, APressDuringAMoveIsDropped) {
     EXPECT_EQ(angles_->currentIndex(), 2);
 }
 
+// "Change view", then "Back" during the move and a new level at once: the old move stops with
+// its environment and the new level starts on its own first viewpoint, its first press moving.
+TEST_F(CameraAnglesTest, ALevelTornDownDuringAMoveLeavesTheNextOnItsFirstViewpoint) {
+    start();
+    angles_->CycleCamera();
+    seconds(0.3f);
+    env_->DestroyEnvironment();
+    auto left = angles_;
+    start({"Front", "Side"});
+    EXPECT_FALSE(left);
+    seconds(1.2f);
+    EXPECT_EQ(angles_->currentIndex(), 0);
+    EXPECT_NEAR(Vector3::distance(camera_->transform().position(), viewpoint(0)), 0, 1e-4f);
+    angles_->CycleCamera();
+    EXPECT_EQ(angles_->currentIndex(), 1);
+    seconds(1.1f);
+    EXPECT_NEAR(Vector3::distance(camera_->transform().position(), viewpoint(1)), 0, 1e-4f);
+}
+
 class TutorialEndTest : public CameraAnglesTest {
 protected:
     void SetUp() override {
