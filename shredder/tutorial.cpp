@@ -5,6 +5,7 @@
 #include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "shredder/touch_ui.h"
 
 namespace ShredderGame {
@@ -40,6 +41,11 @@ void Tutorial::onEnable() {
 
 void Tutorial::onDisable() {
     if (tapText) tapText->setActive(false);
+    target_ = {};
+}
+
+void Tutorial::lateUpdate() {
+    if (target_) placeHandOn(*target_);
 }
 
 void Tutorial::DragObject() {
@@ -108,7 +114,16 @@ engine::Sequence Tutorial::holdPressed(bool pressed, float seconds, std::functio
     if (then) then();
 }
 
+// The hand stays on its target for the cycle, also while the tray slides or scrolls.
 void Tutorial::moveHandTo(const engine::Transform& target) {
+    target_ = engine::Ref<engine::Transform>(const_cast<engine::Transform*>(&target));
+    placeHandOn(target);
+}
+
+// The target's place as this frame's layout puts it (a tray entry filled this frame has not
+// been laid out yet).
+void Tutorial::placeHandOn(const engine::Transform& target) {
+    if (auto* ui = engine::UiSystem::of(engine())) ui->layoutCanvases();
     engine::Vector3 position = target.position();
     if (onOverlay(transform())) {
         auto* camera = engine::Camera::main(engine());

@@ -41,10 +41,11 @@ public:
     static constexpr const char* kDoneKey = "TutorialDone";
     static bool completed(engine::Engine& engine);
 
-    Tutorial() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
+    Tutorial() { wantsUpdate_ = wantsFixedUpdate_ = false; }
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void lateUpdate() override;
 
     // Start or continue the drag demonstration on entry `objectIndex` of `objectParent`.
     void DragObject();
@@ -71,12 +72,14 @@ private:
     void Release(std::function<void()> then);
     engine::Sequence holdPressed(bool pressed, float seconds, std::function<void()> then);
     void moveHandTo(const engine::Transform& target);
+    void placeHandOn(const engine::Transform& target);
     engine::Transform* entries() const;
 
     float pressLength = 0;
     float releaseLength = 0;
     bool killDrag = false;
     bool killTap = false;
+    engine::Ref<engine::Transform> target_;  // what the hand points at in this cycle
 };
 
 }  // namespace ShredderGame

@@ -110,4 +110,22 @@ TEST_F(TutorialTest, DeactivationStopsBothLoopsAndHidesTheCaption) {
     EXPECT_FALSE(pressed()) << "the animator starts over with its defaults";
 }
 
+// The first play: the environment's start begins the tutorial in the frame the tray was filled,
+// before the interface has laid the entries out, and the tray is still sliding in.
+class TutorialStartTest : public shreddertest::PlayTest {};
+
+TEST_F(TutorialStartTest, TheHandPointsAtTheEntryFromTheFirstFrame) {
+    auto tutorial = addTutorial();
+    prefs().deleteKey("TutorialDone");
+    startEnvironment({{"Rubber Duck", 0}, {"Soda Can", 0}, {"Toy Blocks", 0}}, 3);
+    ASSERT_EQ(tutorial->state, Tutorial::State::Drag);
+    const Vector2 start = entryOnScreen(1);
+    for (int frame = 0; frame < 40; ++frame) {  // the slide and the first press
+        const Vector3 hand = tutorial->transform().position();
+        EXPECT_LT(Vector2::distance({hand.x, hand.y}, entryOnScreen(1)), 0.5f) << "frame " << frame;
+        frames(1);
+    }
+    EXPECT_GT(Vector2::distance(start, entryOnScreen(1)), 50.0f) << "the tray slid in meanwhile";
+}
+
 }  // namespace
