@@ -106,12 +106,27 @@ TEST_F(ShippedScenesTest, ALevelRoundTripAndTheLanguageToggle) {
     frames(2);
     EXPECT_FALSE(Environment::instance);
     EXPECT_FALSE(TouchUI::instance->gameObject().activeInHierarchy()) << "the tray leaves with the level";
+    // The toggle's label is a catalogue key, shown in the current language (the settings panel
+    // is open while the player presses it).
+    menu.settings->setActive(true);
+    Ref<LocalizedText> toggleLabel;
+    for (Scene* scene : eng().loadedScenes())
+        for (const auto& root : scene->roots())
+            for (const auto& label : root->getComponentsInChildren<LocalizedText>(true))
+                if (label->gameObject().parent() && label->gameObject().parent()->name() == "Language Toggle")
+                    toggleLabel = label;
+    ASSERT_TRUE(toggleLabel);
+    EXPECT_EQ(toggleLabel->key, "English / العربية");
+    auto shown = [&] { return toggleLabel->gameObject().getComponent<Text>()->text; };
     menu.ToggleChangeLange();
     frames(2);
     EXPECT_EQ(LocalizationManager::LanguageName, "Arabic");
+    EXPECT_EQ(shown(), LocalizationManager::instance->GetLocalizedValue(toggleLabel->key));
+    EXPECT_NE(shown(), "English / العربية") << "the Arabic file's text, shaped right to left";
     menu.ToggleChangeLange();
     frames(2);
     EXPECT_EQ(LocalizationManager::LanguageName, "English");
+    EXPECT_EQ(shown(), "English / العربية");
     EXPECT_EQ(problemTexts(), std::vector<std::string>{});
 }
 

@@ -27,7 +27,7 @@ def settings_panel(languages):
         image("#3A4C6B", rounded(55), raycast=True, cid="toggleImage"),
         {"type": "Button", "fields": {"targetGraphic": {"ref": "toggleImage"},
                                       "onClick": [call("menu", "Menu", "ToggleChangeLange")]}},
-    ], [obj("Label", [stretch(16, 0, 16, 0), text("English  /  العربية", 48, WHITE)])])
+    ], [label("Label", "English / العربية", 48, WHITE, stretch(16, 0, 16, 0))])
     card = obj("Card", [rect((0.5, 0.5), pos=(0, 0), size=(900, 1000)), image(PAPER, rounded(48), raycast=True)], [
         label("Title", "Settings", 72, INK, rect((0, 1), (1, 1), (0, -50), (-80, 100), (0.5, 1))),
         label("Language Caption", "Language", 42, GREY, rect((0.5, 1), pos=(0, -200), size=(760, 110), pivot=(0.5, 1)),
