@@ -3,6 +3,7 @@
 // the order the menu's first run needs.
 #include "menu_test_support.h"
 
+#include "engine/render/camera.h"
 #include "engine/ui/dropdown.h"
 #include "foundation/lerper.h"
 #include "shredder/touch_ui.h"
@@ -128,6 +129,34 @@ TEST_F(ShippedScenesTest, ALevelRoundTripAndTheLanguageToggle) {
     EXPECT_EQ(LocalizationManager::LanguageName, "English");
     EXPECT_EQ(shown(), "English / العربية");
     EXPECT_EQ(problemTexts(), std::vector<std::string>{});
+}
+
+// The tray's 3D models (queue 4999) and a dragged item draw in the camera's pass, after the
+// camera canvas: the coin counter and every dialog sit on a canvas drawn over that pass, so
+// they cover both, and a press over a tray entry reaches the open dialog first.
+TEST_F(ShippedScenesTest, TheCoinCounterAndTheDialogsCoverTheTrayModels) {
+    prefs().setInt("TutorialDone", 1);
+    play("Main");
+    Menu& menu = *Menu::instance;
+    menu.LoadShredder(0);
+    frames(40);
+    auto drawnBy = [](const SceneObject& o) { return o.getComponentInParent<Canvas>()->rootCanvas().renderMode; };
+    EXPECT_EQ(drawnBy(TouchUI::instance->gameObject()), RenderMode::ScreenSpaceCamera);
+    for (const SceneObject* o : {&menu.popup->gameObject(), &menu.rateUs->gameObject(), menu.settings.get(),
+                                 AppData::instance->coinsText.get()})
+        EXPECT_EQ(drawnBy(*o), RenderMode::ScreenSpaceOverlay) << o->path();
+
+    menu.popup->ShowPopup("Upgrade Level", "Upgrade Level", "Sure!", std::string("Not now"), nullptr, nullptr,
+                          nullptr);
+    frames(30);
+    ASSERT_TRUE(menu.popup->open());
+    const Transform& entry = TouchUI::instance->transform().getChild(0);
+    const Vector3 at = Camera::main(eng())->worldToScreenPoint(entry.position());
+    auto hits = EventSystem::current(eng())->raycastAll({at.x, at.y});
+    ASSERT_FALSE(hits.empty());
+    const Transform* hit = &hits.front().gameObject->transform();
+    while (hit && hit != &menu.popup->transform()) hit = hit->parent();
+    EXPECT_TRUE(hit) << "the first hit is " << hits.front().gameObject->path();
 }
 
 TEST_F(ShippedScenesTest, CrashSceneLeadsNowhere) {

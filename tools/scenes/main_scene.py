@@ -107,13 +107,17 @@ def build(data):
                 menu_screen(data),
                 play_screen(),
                 tray,
-                top_bar(),
             ]),
+        ]),
+        # Drawn after the camera's pass: the coin counter and the dialogs cover the tray's 3D
+        # models and a dragged item.
+        overlay_canvas("Front Canvas", [
+            safe_area([top_bar()]),
             dialogs.settings_panel(data.languages),
             dialogs.rate_dialog(),
             dialogs.popup_dialog(),
-        ]),
-        overlay_canvas("Hand Canvas", [tutorial]),
+        ], sorting_order=1),
+        overlay_canvas("Hand Canvas", [tutorial], sorting_order=2),
         obj("Menu", [menu], oid="menu",
             comment="Last: it wakes after the progress holder and the tray (inside the canvas) have published "
                     "themselves, since on a first run its enable step opens the tutorial level at once."),

@@ -175,11 +175,12 @@ def canvas(children):
     ], children)
 
 
-def overlay_canvas(name, children):
-    """A screen-overlay canvas: drawn after the scene and the camera canvas's 3D tray items."""
+def overlay_canvas(name, children, sorting_order=0):
+    """A screen-overlay canvas: drawn after the scene and the camera canvas's 3D tray items,
+    overlay canvases in their sorting order."""
     return obj(name, [
         {"type": "RectTransform"},
-        {"type": "Canvas", "fields": {"renderMode": 0}},
+        {"type": "Canvas", "fields": {"renderMode": 0, "sortingOrder": sorting_order}},
         canvas_scaler(),
     ], children)
 
