@@ -34,6 +34,9 @@ void Breakable::awake() {
 
 void Breakable::update() {
     if (canBreak) simulateTimer -= engine().time().deltaTime();
+    // Shards also come loose by themselves once their neighbours are gone: the emptied item
+    // leaves (and pays) as soon as the last one has.
+    if (broken && shards && shards->childCount() == 0) engine::destroy(gameObjectRef());
 }
 
 void Breakable::onTriggerEnter(engine::Collider& other) {

@@ -63,6 +63,7 @@ void registerShredderTypes(engine::TypeRegistry& registry) {
         .field("breakables", &Environment::breakables)
         .operation("DestroyEnvironment", &Environment::DestroyEnvironment);
     registry.add<Ground>("Ground");
+    registry.add<RemovalVolume>("RemovalVolume");
     registry.add<BucketFix>("BucketFix")
         .field("totalTime", &BucketFix::totalTime)
         .field("finalZPos", &BucketFix::finalZPos);

@@ -115,4 +115,48 @@ TEST_F(BreakableTest, PaysItsRewardOnceWhenItLeavesAfterABreakAndNothingOtherwis
     EXPECT_EQ(AppData::Coins(), 7);
 }
 
+// Two shards: the first break looses one; once that one is gone the other has no neighbour left
+// and comes loose by itself, which empties the item: it leaves and pays then, not at teardown.
+TEST_F(BreakableTest, AnItemWhoseLastShardCameLooseByItselfLeavesAndPays) {
+    auto holder = eng().createObject("Progress");
+    holder->addComponent<AppData>();
+    makeStaticBox("Hotspot", {0, 2, 0}, {4, 6, 4}, true);
+    auto item = makeItem({0, 4, 0}, 2, 7);
+    auto breakable = item->getComponent<Breakable>();
+    for (int i = 0; i < 120 && !breakable->hasBroken(); ++i) runFrames(1);
+    ASSERT_TRUE(breakable->hasBroken());
+    ASSERT_EQ(breakable->shards->childCount(), 1);
+    breakable->breakThreshold = 1e9f;  // no second break: the last shard leaves by itself
+    runFrames(60 * 5 + 10);             // the loose shard's destroyAfter, then a few frames
+    EXPECT_FALSE(item);
+    EXPECT_EQ(AppData::Coins(), 7);
+}
+
+// Whatever reaches the removal volume goes at the end of that frame; a broken item pays.
+TEST_F(BreakableTest, TheRemovalVolumeRemovesAndPaysAtOnce) {
+    auto holder = eng().createObject("Progress");
+    holder->addComponent<AppData>();
+    makeStaticBox("Hotspot", {0, 2, 0}, {4, 6, 4}, true);
+    makeStaticBox("Removal Volume", {0, -20, 0}, {100, 10, 100}, true)->addComponent<RemovalVolume>();
+    auto broken = makeItem({0, 4, 0}, 10, 7);
+    auto intact = makeItem({30, 4, 0}, 10, 100);
+    auto breakable = broken->getComponent<Breakable>();
+    for (int i = 0; i < 120 && !breakable->hasBroken(); ++i) runFrames(1);
+    ASSERT_TRUE(breakable->hasBroken());
+    Ref<SceneObject> shard;
+    for (Scene* scene : eng().loadedScenes())
+        for (const auto& root : scene->roots())
+            if (root->name().rfind("Shard", 0) == 0 && root->getComponent<Rigidbody>()) shard = root->self();
+    ASSERT_TRUE(shard) << "a loose shard";
+    for (const auto& o : {broken, intact, shard}) {
+        o->transform().setPosition({o->transform().position().x, -18, 0});
+        o->getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+    }
+    runFrames(3);
+    EXPECT_FALSE(broken);
+    EXPECT_FALSE(intact);
+    EXPECT_FALSE(shard);
+    EXPECT_EQ(AppData::Coins(), 7) << "the broken one pays, the intact one does not";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 
 using namespace engine;
@@ -106,6 +107,42 @@ TEST_F(ContentTemplates, AnItemDroppedIntoTheMachineBreaks) {
     runFrames(60 * 12);
     EXPECT_FALSE(item);
     EXPECT_GT(AppData::Coins(), 0);
+}
+
+// Hard throws from the machine in every direction: walls and ceiling send them back into the
+// room; one over the open front falls into the removal volume and is gone long before the
+// ground would have removed it. Nothing falls below the room while it still lives.
+TEST_F(ContentTemplates, HardThrowsStayInTheRoomOrAreRemoved) {
+    auto original = eng().templates().load("Environments/Environment1");
+    ASSERT_TRUE(original);
+    auto envObject = eng().instantiate(original->self(), nullptr);
+    auto env = envObject->getComponent<Environment>();
+    runFrames(2);
+    struct Case { const char* name; Vector3 velocity; bool leaves; };
+    const Case cases[] = {{"up", {0, 45, 0}, false},    {"back", {0, 8, 45}, false}, {"left", {-45, 8, 0}, false},
+                          {"right", {45, 8, 0}, false}, {"front", {0, 12, -40}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = eng().instantiate(env->breakables[0]->itemTemplate->gameObjectRef(), Vector3{0, 4, 0},
+                                      Quaternion::identity(), &envObject->transform());
+        item->getComponent<Rigidbody>()->setVelocity(c.velocity);
+        // A hard hit may sink into a wall's collider for a step or two; it never gets past it.
+        Vector3 last;
+        int frames = 0;
+        for (; item && frames < 60 * 4; ++frames) {
+            last = item->transform().position();
+            EXPECT_LT(std::abs(last.x), 17.0f) << "frame " << frames;
+            EXPECT_LT(last.z, 15.0f) << "frame " << frames;
+            EXPECT_LT(last.y, 13.0f) << "frame " << frames;
+            runFrames(1);
+        }
+        EXPECT_EQ(!item, c.leaves) << "last at " << last.x << ", " << last.y << ", " << last.z;
+        if (!item) continue;
+        EXPECT_LT(std::abs(last.x), 15.75f);
+        EXPECT_LT(last.z, 13.75f);
+        EXPECT_GT(last.y, -3.0f) << "on the floor, not under it";
+        destroyImmediate(item);
+    }
 }
 
 }  // namespace

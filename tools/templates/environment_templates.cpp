@@ -35,6 +35,15 @@ Json box(const std::string& name, const std::string& materialPath, const Json& p
     return o;
 }
 
+// An invisible box collider (a trigger when `trigger`) of the given world size.
+Json solid(const std::string& name, const Json& position, const Json& size, bool trigger = false) {
+    Json fields = {{"size", size}};
+    if (trigger) fields["isTrigger"] = true;
+    Json o = object(name, Json::array({component("BoxCollider", fields)}));
+    o["transform"] = transform(position);
+    return o;
+}
+
 Json viewpoint(const std::string& name, const Json& position, const Json& target) {
     Json o = object(name);
     o["transform"] = transform(position, lookAt(position, target));
@@ -125,6 +134,17 @@ void writeEnvironmentTemplates(const std::filesystem::path& recipe, const std::f
         children.push_back(box("Back Wall", walls, Json::array({0, 5, 14}), Json::array({40, 14, 0.5})));
         children.push_back(box("Left Wall", walls, Json::array({-16, 5, 0}), Json::array({0.5, 14, 30})));
         children.push_back(box("Right Wall", walls, Json::array({16, 5, 0}), Json::array({0.5, 14, 30})));
+        // The walls' colliders reach 4 m outward from their inner faces, so that a hard throw
+        // cannot pass through within one physics step; the ceiling at the top of the walls is out
+        // of every viewpoint's sight. Below the floor a volume removes (and pays for) whatever
+        // leaves the room over its open front.
+        children.push_back(solid("Back Wall Collider", Json::array({0, 5, 15.75}), Json::array({40, 14, 4})));
+        children.push_back(solid("Left Wall Collider", Json::array({-17.75, 5, 0}), Json::array({4, 14, 30})));
+        children.push_back(solid("Right Wall Collider", Json::array({17.75, 5, 0}), Json::array({4, 14, 30})));
+        children.push_back(solid("Ceiling", Json::array({0, 14, -1}), Json::array({40, 4, 38})));
+        Json removal = solid("Removal Volume", Json::array({0, -20, 0}), Json::array({400, 20, 400}), true);
+        removal["components"].push_back(component("RemovalVolume"));
+        children.push_back(removal);
         children.push_back(box("Shelf", accent, Json::array({-8, 0.5, 11}), Json::array({6, 0.3, 2})));
         children.push_back(box("Shelf Low", accent, Json::array({-8, -1, 11}), Json::array({6, 0.3, 2})));
         children.push_back(box("Crate A", accent, Json::array({7, -1.2, 9}), Json::array({1.6, 1.6, 1.6}), false,
