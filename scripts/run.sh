@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a local back end and the game in a window.
+# Stopping this script (Ctrl-C, or a signal to its PID) stops the game and the back end too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHREDDER_BUILD_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHREDDER_BUILD_TESTS=OFF \
+  -DSHREDDER_BUILD_BENCH=OFF
+# Only the game (with the content it reads) and the back end.
+cmake --build "$build" -j "$(nproc)" --target shredder shredder-server
 
 data="${SHREDDER_DATA_DIR:-$root/.local-run}"
 mkdir -p "$data"
@@ -16,11 +19,37 @@ if [ ! -f "$config" ]; then
 fi
 
 server_pid=""
-if [ -x "$build/server/shredder-server" ]; then
-  "$build/server/shredder-server" --listen 127.0.0.1:8787 --db "sqlite:$data/server.db" \
-    --config "$config" > "$data/server.log" 2>&1 &
-  server_pid=$!
-  trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
-fi
+game_pid=""
+stop_all() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+}
+trap stop_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
-"$build/app/shredder" --data-dir "$data/game" --config "$config" "$@"
+# The game's configuration points at this address; the back end must be the one answering there.
+listen="127.0.0.1:8787"
+server_log="$data/server.log"
+"$build/server/shredder-server" --listen "$listen" --db "sqlite:$data/server.db" \
+  --config "$config" > "$server_log" 2>&1 &
+server_pid=$!
+until grep -q '"event":"listening"' "$server_log" 2>/dev/null; do
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    wait "$server_pid" || true
+    server_pid=""
+    echo "run: the back end did not start on $listen (is the port in use?); its log, $server_log:" >&2
+    cat "$server_log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+# In the background, so that a signal to this script runs its traps at once.
+"$build/app/shredder" --data-dir "$data/game" --config "$config" "$@" &
+game_pid=$!
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+exit "$status"
