@@ -87,8 +87,9 @@ TEST_P(Dashboard, ChromiumDrawsEveryChart) {
     if (!chromiumBinary()) GTEST_SKIP() << "chromium is not installed";
     seed();
 
-    std::optional<std::string> dom = chromiumDumpDom(url(std::string("?token=") + kAdminToken));
-    ASSERT_TRUE(dom) << "chromium failed";
+    std::string errors;
+    std::optional<std::string> dom = chromiumDumpDom(url(std::string("?token=") + kAdminToken), &errors);
+    ASSERT_TRUE(dom) << errors;
     EXPECT_NE(dom->find("data-charts-drawn=\"4\""), std::string::npos) << *dom;
     EXPECT_NE(dom->find("3 registered devices"), std::string::npos);
     // The markup in a message is shown as text, not run.
@@ -100,7 +101,7 @@ TEST_P(Dashboard, ChromiumDrawsEveryChart) {
     // SHREDDER_DASHBOARD_SCREENSHOT keeps the picture for a look.
     const char* keep = std::getenv("SHREDDER_DASHBOARD_SCREENSHOT");
     std::string png = keep ? std::string(keep) : folder_.file("dashboard.png");
-    ASSERT_TRUE(chromiumScreenshot(url(std::string("?token=") + kAdminToken), png, 1280, 1100));
+    ASSERT_TRUE(chromiumScreenshot(url(std::string("?token=") + kAdminToken), png, 1280, 1100, &errors)) << errors;
     EXPECT_GT(std::filesystem::file_size(png), 20000u);
 }
 

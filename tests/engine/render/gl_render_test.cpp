@@ -112,7 +112,7 @@ TEST_F(GlRenderTest, DemoSceneMatchesItsReferenceImage) {
     // Tolerant of rasteriser differences between Mesa versions; not of a missing shadow,
     // particle burst, trail or a colour change.
     engine::ImageDifference d = engine::compareImages(image, reference, 48);
-    auto actual = std::filesystem::temp_directory_path() / "render_demo_actual.png";
+    auto actual = std::filesystem::path(SHREDDER_TEST_OUTPUT_DIR) / "render_demo_actual.png";
     if (d.meanAbsolute >= 3.0 || d.badPixelFraction >= 0.015) engine::savePng(image, actual.string());
     EXPECT_TRUE(d.sameSize);
     EXPECT_LT(d.meanAbsolute, 3.0) << "see " << actual;

@@ -109,7 +109,7 @@ TEST_F(UiDemoGlTest, DemoSceneMatchesItsReferenceImage) {
         ASSERT_TRUE(engine::savePng(image, kReference));
         GTEST_SKIP() << "reference written to " << kReference;
     }
-    auto actual = std::filesystem::temp_directory_path() / "ui_demo_actual.png";
+    auto actual = std::filesystem::path(SHREDDER_TEST_OUTPUT_DIR) / "ui_demo_actual.png";
     engine::savePng(image, actual.string());
     engine::Image reference;
     std::string error;
@@ -139,7 +139,7 @@ TEST_F(UiDemoGlTest, TheDropdownOpensItsListAboveEverything) {
     ASSERT_TRUE(dropdown->isExpanded());
     engine::Image image;
     ASSERT_TRUE(renderer->readPixels(image));
-    engine::savePng(image, (std::filesystem::temp_directory_path() / "ui_demo_dropdown.png").string());
+    engine::savePng(image, (std::filesystem::path(SHREDDER_TEST_OUTPUT_DIR) / "ui_demo_dropdown.png").string());
     // The list covers the scroll view's tiles with its white background.
     engine::Vector2 at = centreOf("Canvas/Panel/Scroll View/Content/Tile 0");
     engine::Color c = image.color(int(at.x), kHeight - 1 - int(at.y));

@@ -27,6 +27,10 @@ std::vector<std::string> baseCommand(const std::string& binary, const TempFolder
     return command;
 }
 
+void reportFailure(const ProcessResult& result, std::string* errors) {
+    if (errors) *errors = "chromium exited with " + std::to_string(result.exitCode) + ":\n" + result.output;
+}
+
 }  // namespace
 
 std::optional<std::string> chromiumBinary() {
@@ -36,7 +40,7 @@ std::optional<std::string> chromiumBinary() {
     return std::nullopt;
 }
 
-std::optional<std::string> chromiumDumpDom(const std::string& url) {
+std::optional<std::string> chromiumDumpDom(const std::string& url, std::string* errors) {
     std::optional<std::string> binary = chromiumBinary();
     if (!binary) return std::nullopt;
     TempFolder profile;
@@ -44,11 +48,15 @@ std::optional<std::string> chromiumDumpDom(const std::string& url) {
     command.push_back("--dump-dom");
     command.push_back(url);
     ProcessResult result = runProcess(command);
-    if (result.exitCode != 0) return std::nullopt;
+    if (result.exitCode != 0) {
+        reportFailure(result, errors);
+        return std::nullopt;
+    }
     return result.output;
 }
 
-bool chromiumScreenshot(const std::string& url, const std::string& pngPath, int width, int height) {
+bool chromiumScreenshot(const std::string& url, const std::string& pngPath, int width, int height,
+                        std::string* errors) {
     std::optional<std::string> binary = chromiumBinary();
     if (!binary) return false;
     TempFolder profile;
@@ -57,7 +65,11 @@ bool chromiumScreenshot(const std::string& url, const std::string& pngPath, int 
     command.push_back("--window-size=" + std::to_string(width) + "," + std::to_string(height));
     command.push_back("--screenshot=" + pngPath);
     command.push_back(url);
-    return runProcess(command).exitCode == 0 && std::filesystem::exists(pngPath);
+    ProcessResult result = runProcess(command);
+    if (result.exitCode == 0 && std::filesystem::exists(pngPath)) return true;
+    reportFailure(result, errors);
+    if (errors && result.exitCode == 0) *errors += "\n(no picture written to " + pngPath + ")";
+    return false;
 }
 
 }  // namespace server_test

@@ -8,9 +8,11 @@ namespace server_test {
 
 std::optional<std::string> chromiumBinary();
 
-// The page's DOM after its scripts ran (virtual time budget), or nothing when Chromium failed.
-std::optional<std::string> chromiumDumpDom(const std::string& url);
-// Writes a PNG screenshot of the page; false when Chromium failed.
-bool chromiumScreenshot(const std::string& url, const std::string& pngPath, int width, int height);
+// The page's DOM after its scripts ran (virtual time budget), or nothing when Chromium failed;
+// then `errors` (when given) receives Chromium's exit code and its own output.
+std::optional<std::string> chromiumDumpDom(const std::string& url, std::string* errors = nullptr);
+// Writes a PNG screenshot of the page; false when Chromium failed, with `errors` as above.
+bool chromiumScreenshot(const std::string& url, const std::string& pngPath, int width, int height,
+                        std::string* errors = nullptr);
 
 }  // namespace server_test
