@@ -1,7 +1,7 @@
 // The physics layer against raw Bullet, same process: 300 dynamic compound bodies of 20 child
 // boxes each tumbling on two kinematic drums turning towards each other, 600 fixed steps. The
-// raw world is the same world built directly on Bullet: same shapes (a compound around each
-// drum's capsule too), sizes, masses, friction, damping, sleep settings, insertion order and
+// raw world is the same world built directly on Bullet: same shapes (the drums' capsules
+// as they are, the bodies' compounds), sizes, masses, friction, damping, sleep settings, insertion order and
 // drum rotation arithmetic, so both simulate the same motion and the difference is the layer.
 //
 // Reports the best thread CPU time per step of each over alternating runs, and their ratio.
@@ -148,11 +148,9 @@ struct RawWorld {
             shapes.push_back(std::make_unique<btBoxShape>(bt(slab.half)));
             world.addRigidBody(add(shapes.back().get(), 0, {0, 0, 0}, btTransform(btQuaternion::getIdentity(), bt(slab.centre))));
         }
+        // A one-collider body: its shape itself, as the layer builds it.
         shapes.push_back(std::make_unique<btCapsuleShapeX>(kDrumRadius, kDrumLength - 2 * kDrumRadius));
-        auto drumCompound = std::make_unique<btCompoundShape>(true);
-        drumCompound->addChildShape(btTransform::getIdentity(), shapes.back().get());
-        btCollisionShape* drumShape = drumCompound.get();
-        shapes.push_back(std::move(drumCompound));
+        btCollisionShape* drumShape = shapes.back().get();
         for (int d = 0; d < 2; ++d) {
             btRigidBody* drum = add(drumShape, 0, {0, 0, 0}, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, kDrumZ[d])));
             drum->setCollisionFlags(drum->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -119,6 +119,10 @@ void WorldImpl::applyBodyProperties(BodyState& body) {
     }
 }
 
+bool WorldImpl::wantsPlainShape(const BodyState& body) const {
+    return options.plainSingleShapes && body.realChildren == 1;
+}
+
 void WorldImpl::updateMassProperties(BodyState& body) {
     btCompoundShape& compound = *body.compound;
     btRigidBody& rb = *body.body;
@@ -127,7 +131,12 @@ void WorldImpl::updateMassProperties(BodyState& body) {
     btVector3 inertia(0, 0, 0);
     const float mass = std::max(body.component->mass_, kMinimumMass);
 
-    if (!body.kinematic && body.realChildren > 0) {
+    if (wantsPlainShape(body)) {
+        // The body's frame is the collider's own: its shape needs no offset.
+        const ColliderState& only = *body.children[0];
+        com = only.local;
+        if (!body.kinematic) only.shape->calculateLocalInertia(mass, inertia);
+    } else if (!body.kinematic && body.realChildren > 0) {
         // Uniform density: each child's share of the mass follows its volume.
         float totalVolume = 0;
         for (ColliderState* child : body.children) totalVolume += child->volume;
@@ -173,8 +182,18 @@ void WorldImpl::rebuildBody(BodyState& body) {
     if (!body.component) return;
     if (body.propertiesChanged) applyBodyProperties(body);
     body.queued = false;
-    const bool structural = body.childrenChanged;
+    bool structural = body.childrenChanged;  // its pairs need cleaning
     if (body.massChanged || body.childrenChanged) updateMassProperties(body);
+    const bool plain = wantsPlainShape(body);
+    btCollisionShape* shape = plain ? body.children[0]->shape.get() : body.compound.get();
+    if (body.body->getCollisionShape() != shape) {
+        // Bullet's cached algorithms belong to the old shape: the pairs go before it changes.
+        if (body.inWorld)
+            broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(), dispatcher.get());
+        body.body->setCollisionShape(shape);
+        body.plain = plain;
+        structural = false;
+    }
     const bool hasShapes = body.realChildren > 0;
     if (!body.inWorld || hasShapes != body.hadShapes) {
         // Added with its bounds. The pair filter ignores bodies without shapes: re-adding one

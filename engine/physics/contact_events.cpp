@@ -57,6 +57,23 @@ bool heard(const ColliderState& state) {
     return state.body && listens(state.body->component->object());
 }
 
+// A body's pairs are heard on its own object and on each child collider's object.
+bool heard(const BodyState& body) {
+    if (listens(body.component->object())) return true;
+    for (const ColliderState* child : body.children)
+        if (child && listens(child->component->object())) return true;
+    return false;
+}
+
+bool isTrigger(const CollisionRecord& record) { return record.collider && record.collider->trigger; }
+
+void dropPoints(btCollisionAlgorithm& algorithm) {
+    btManifoldArray manifolds;
+    algorithm.getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+}
+
 template <class Fn>
 void guarded(Component& component, const char* what, Fn&& fn) {
     try {
@@ -92,6 +109,32 @@ void sendTo(const Ref<SceneObject>& object, ContactEvent::Kind kind, const Colli
 }
 
 }  // namespace
+
+bool WorldImpl::heard(const CollisionRecord& record) {
+    if (record.collider) {
+        ColliderState& state = *record.collider;
+        if (state.heardStep != stepIndex) state.heard = detail::heard(state), state.heardStep = stepIndex;
+        return state.heard;
+    }
+    BodyState& body = *record.body;
+    if (body.heardStep != stepIndex) body.heard = detail::heard(body), body.heardStep = stepIndex;
+    return body.heard;
+}
+
+void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const CollisionRecord* r0 = recordOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const CollisionRecord* r1 = recordOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (r0 && r1 && (isTrigger(*r0) || isTrigger(*r1))) {
+        WorldImpl& world = r0->body ? *r0->body->world : *r0->collider->world;
+        if (world.options.skipUnheardTriggers && !world.heard(*r0) && !world.heard(*r1)) {
+            // Points it had go now, so the pair ends (unheard) and a listener added later
+            // sees it begin.
+            if (pair.m_algorithm) dropPoints(*pair.m_algorithm);
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 namespace {
 

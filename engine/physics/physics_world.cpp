@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/world_impl.h"
 
+#include <cassert>
+
 namespace engine {
 namespace detail {
 namespace {
@@ -17,6 +19,7 @@ WorldImpl::WorldImpl(Engine& owner) : engine(owner) {
     fixedDt = owner.time().fixedDeltaTime();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher->setNearCallback(&WorldImpl::nearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -62,8 +65,9 @@ void WorldImpl::step(float dt) {
 
 }  // namespace detail
 
-std::shared_ptr<PhysicsWorld> PhysicsWorld::install(Engine& engine) {
+std::shared_ptr<PhysicsWorld> PhysicsWorld::install(Engine& engine, const CollisionOptions& options) {
     auto world = std::make_shared<PhysicsWorld>(engine);
+    world->setCollisionOptions(options);
     engine.addSystem(world);
     engine.setService<PhysicsWorld>(world);
     return world;
@@ -96,6 +100,13 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Ve
     std::vector<RaycastHit> hits;
     impl_->raycast(origin, direction, maxDistance, layerMask, triggers, nullptr, &hits);
     return hits;
+}
+
+const CollisionOptions& PhysicsWorld::collisionOptions() const { return impl_->options; }
+
+void PhysicsWorld::setCollisionOptions(const CollisionOptions& options) {
+    assert(impl_->colliders.empty() && impl_->bodies.empty() && "collision options change only in an empty world");
+    impl_->options = options;
 }
 
 void PhysicsWorld::syncTransforms() { impl_->flush(); }

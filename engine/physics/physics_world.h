@@ -26,12 +26,30 @@ namespace detail {
 class WorldImpl;
 }
 
+// How much work collisions take. None of the options changes the rules (which pairs collide,
+// which events arrive); each only makes the work cheaper, and each can be turned off to measure
+// its share.
+struct CollisionOptions {
+    // A trigger pair whose objects have no component besides transforms and physics ones (none
+    // could hear its events) gets no narrowphase. Checked every step, so a component added later
+    // starts the pair's events at the next step.
+    bool skipUnheardTriggers = true;
+    // Convex hulls keep at most this many corners (0: all of them), chosen to keep most of the
+    // volume and then grown about their centre to the full hull's volume.
+    int maxHullPoints = 24;
+    // A body with exactly one collider uses that collider's shape directly, not a compound.
+    bool plainSingleShapes = true;
+
+    // Every option off: the set-up as it was before any of them, for benchmarks.
+    static CollisionOptions unoptimized() { return {false, 0, false}; }
+};
+
 class PhysicsWorld : public EngineSystem {
 public:
     static constexpr float kDefaultGravity = -9.81f;
 
     // Adds a world to the engine as a system and as its PhysicsWorld service.
-    static std::shared_ptr<PhysicsWorld> install(Engine& engine);
+    static std::shared_ptr<PhysicsWorld> install(Engine& engine, const CollisionOptions& options = {});
     // The engine's world, or null when none is installed.
     static PhysicsWorld* of(const Engine& engine);
 
@@ -52,6 +70,10 @@ public:
                                        float maxDistance = kInfiniteDistance,
                                        uint32_t layerMask = kDefaultRaycastLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide);
+
+    const CollisionOptions& collisionOptions() const;
+    // Only before any collider or body has joined the world.
+    void setCollisionOptions(const CollisionOptions& options);
 
     // Applies pending changes and moved transforms now (queries and steps do this themselves).
     void syncTransforms();

@@ -105,6 +105,7 @@ bool WorldImpl::raycast(const Vector3& origin, const Vector3& direction, float m
 
 ColliderState* WorldImpl::colliderAt(const CollisionRecord& record, int childIndex) {
     if (record.collider) return record.collider;
+    if (record.body && record.body->plain) childIndex = 0;
     if (!record.body || childIndex < 0 || childIndex >= int(record.body->children.size())) return nullptr;
     return record.body->children[size_t(childIndex)];
 }

@@ -1,6 +1,7 @@
 #include "engine/physics/shape_factory.h"
 
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/hull_reduction.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -18,31 +19,21 @@ constexpr float kSmallest = 1e-4f;
 
 Vector3 absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-std::unique_ptr<btConvexHullShape> hullOf(const MeshData& mesh, const Vector3& scale, bool optimize) {
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vector3& p : mesh.positions) hull->addPoint(toBullet(Vector3::scale(p, scale)), false);
-    // Keeps only the corners of the hull.
-    if (optimize) hull->optimizeConvexHull();
-    hull->recalcLocalAabb();
-    return hull;
-}
-
-BuiltShape convexHull(const MeshData& mesh, const Vector3& scale, std::string& error) {
+BuiltShape convexHull(const HullPoints& hull, std::string& error) {
     BuiltShape out;
-    auto hull = hullOf(mesh, scale, true);
-    if (hull->getNumPoints() == 0) hull = hullOf(mesh, scale, false);
-    if (hull->getNumPoints() == 0) {
+    if (hull.points.empty()) {
         error = "the mesh has no vertices";
         return out;
     }
+    auto shape = std::make_unique<btConvexHullShape>(&hull.points[0].x(), int(hull.points.size()), int(sizeof(btVector3)));
     btVector3 low, high;
-    hull->getAabb(btTransform::getIdentity(), low, high);
+    shape->getAabb(btTransform::getIdentity(), low, high);
     const btVector3 size = high - low;
     // Bullet grows a hull by its margin: keep that small next to the hull itself.
     const float smallestHalf = std::max(kSmallest, float(size[size.minAxis()]) * 0.5f);
-    hull->setMargin(std::clamp(0.1f * smallestHalf, kSmallest, 0.02f));
-    out.volume = float(size.x() * size.y() * size.z());
-    out.shape = std::move(hull);
+    shape->setMargin(std::clamp(0.1f * smallestHalf, kSmallest, 0.02f));
+    out.volume = hull.volume;
+    out.shape = std::move(shape);
     return out;
 }
 
@@ -71,10 +62,32 @@ BuiltShape triangleMesh(const MeshData& mesh, const Vector3& scale, std::string&
 
 }  // namespace
 
+HullPoints hullPointsOf(const MeshData& mesh, const Vector3& objectScale, int maxPoints) {
+    const Vector3 scale = absolute(objectScale);
+    HullPoints out;
+    std::vector<btVector3> vertices;
+    vertices.reserve(mesh.positions.size());
+    for (const Vector3& p : mesh.positions) vertices.push_back(toBullet(Vector3::scale(p, scale)));
+    out.points = boundedHull(vertices, 0);
+    if (out.points.empty()) {
+        out.points = vertices;
+        if (out.points.empty()) return out;
+    }
+    // The full hull's bounds as Bullet gives them with its default margin, as mass shares have
+    // always been measured.
+    const btConvexHullShape full(&out.points[0].x(), int(out.points.size()), int(sizeof(btVector3)));
+    btVector3 low, high;
+    full.getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 size = high - low;
+    out.volume = float(size.x() * size.y() * size.z());
+    if (maxPoints > 0 && int(out.points.size()) > maxPoints) out.points = boundedHull(out.points, maxPoints);
+    return out;
+}
+
 float marginFor(float halfExtent) { return std::clamp(halfExtent * 0.2f, kSmallest, 0.04f); }
 
 BuiltShape buildShape(const ColliderGeometry& geometry, const MeshData* mesh, const Vector3& objectScale,
-                      bool allowConcave, std::string& error) {
+                      bool allowConcave, int maxHullPoints, const HullPoints* hull, std::string& error) {
     const Vector3 scale = absolute(objectScale);
     BuiltShape out;
     switch (geometry.kind) {
@@ -112,7 +125,8 @@ BuiltShape buildShape(const ColliderGeometry& geometry, const MeshData* mesh, co
             }
             if (geometry.kind == ColliderGeometry::Kind::TriangleMesh && allowConcave)
                 return triangleMesh(*mesh, scale, error);
-            return convexHull(*mesh, scale, error);
+            if (hull) return convexHull(*hull, error);
+            return convexHull(hullPointsOf(*mesh, scale, maxHullPoints), error);
     }
     return out;
 }

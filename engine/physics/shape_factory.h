@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::detail {
 
@@ -21,10 +22,22 @@ struct BuiltShape {
     bool concave = false;
 };
 
+// The points of a mesh's convex collider at an object scale.
+struct HullPoints {
+    // The hull's corners, at most `maxPoints` of them (see boundedHull); the mesh's vertices
+    // themselves when they span no volume.
+    std::vector<btVector3> points;
+    // Volume of the full hull's bounding box, used to share a body's mass.
+    float volume = 0;
+};
+// Empty points when the mesh has no vertices.
+HullPoints hullPointsOf(const MeshData& mesh, const Vector3& scale, int maxPoints);
+
 // `mesh` is the resolved data for the mesh kinds. A triangle mesh becomes its convex hull unless
-// `allowConcave`. On failure the shape is null and `error` says why.
+// `allowConcave`; `hull` is that hull when already known (else it is made with `maxHullPoints`).
+// On failure the shape is null and `error` says why.
 BuiltShape buildShape(const ColliderGeometry& geometry, const MeshData* mesh, const Vector3& scale,
-                      bool allowConcave, std::string& error);
+                      bool allowConcave, int maxHullPoints, const HullPoints* hull, std::string& error);
 
 // Margin for a convex shape whose smallest half extent is `halfExtent`: Bullet's 0.04 unless that
 // would swallow a small shape.

@@ -65,7 +65,11 @@ void WorldImpl::syncTransforms(bool updateBounds) {
         if (samePlacement(local, state.local)) return false;
         state.local = local;
         if (state.attachment == Attachment::OwnObject) placeOwnObject(state, sweep, updateBounds);
-        else if (state.body) markDirty(*state.body);  // children and centre of mass move
+        else if (state.body) {
+            // Children and centre of mass move.
+            state.body->massChanged = true;
+            markDirty(*state.body);
+        }
         return true;
     };
 

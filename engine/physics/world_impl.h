@@ -5,8 +5,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_geometry.h"
 #include "engine/physics/contact_events.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_factory.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -68,6 +71,9 @@ struct ColliderState {
     uint32_t pairId = 0;
     bool pending = false;
     bool shapeDirty = true;
+    // Whether a component on its objects could hear events, as of step `heardStep`.
+    bool heard = false;
+    uint64_t heardStep = 0;
 };
 
 struct BodyState {
@@ -85,6 +91,10 @@ struct BodyState {
     std::vector<uint32_t> childIds;        // their pair ids (0 for the placeholder)
     std::vector<ColliderState*> attached;  // own-object colliders that follow this body
     int realChildren = 0;
+    // Bullet's body uses the one child's shape itself instead of the compound.
+    bool plain = false;
+    bool heard = false;  // as for ColliderState, over the body's object and its children's
+    uint64_t heardStep = 0;
 
     // Centre-of-mass frame in the object's frame (Bullet's body origin).
     btTransform com = btTransform::getIdentity();
@@ -149,6 +159,8 @@ public:
     // A body's point nearest `point` (the point itself when inside); false without shapes.
     bool nearestPoint(const BodyState& body, const btVector3& point, btVector3& nearest) const;
     void addToWorld(btRigidBody& object);
+    // Whether the body's Bullet object should use its one child's shape directly.
+    bool wantsPlainShape(const BodyState& body) const;
 
     // Transforms (transform_sync.cpp).
     void syncTransforms(bool updateBounds);
@@ -166,6 +178,13 @@ public:
     void step(float dt);
     void clear();
 
+    // Bullet's near callback: the narrowphase of one broadphase pair (contact_events.cpp).
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    // Whether a component could hear the events of an object this module made (cached per step).
+    bool heard(const CollisionRecord& record);
+    // The hull of a mesh collider, shared by colliders of the same mesh file and scale.
+    std::shared_ptr<const HullPoints> hullFor(const ColliderGeometry& geometry, const MeshData& mesh, const Vector3& scale);
+
     // Look-ups for contact tracking and queries.
     // The record of an object this module made (others in the process are ignored).
     static const CollisionRecord* recordOf(const btCollisionObject* object) {
@@ -180,6 +199,7 @@ public:
     static ColliderState* colliderAt(const CollisionRecord& record, int childIndex);
     static uint32_t pairIdAt(const CollisionRecord& record, int childIndex) {
         if (record.collider) return record.collider->pairId;
+        if (record.body && record.body->plain) childIndex = 0;
         if (!record.body || childIndex < 0 || childIndex >= int(record.body->childIds.size())) return 0;
         return record.body->childIds[size_t(childIndex)];
     }
@@ -193,6 +213,7 @@ public:
     std::shared_ptr<const MeshData> loadMesh(const std::string& path, std::string& error);
 
     Engine& engine;
+    CollisionOptions options;
     float fixedDt = 0.02f;
     uint64_t stepIndex = 0;
 
@@ -213,6 +234,8 @@ public:
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredTriangles;
     std::map<std::string, std::shared_ptr<const MeshData>> meshes;
+    // By mesh path, scale and corner limit.
+    std::map<std::tuple<std::string, float, float, float, int>, std::shared_ptr<const HullPoints>> hulls;
 
     ContactTracker contacts;
     uint32_t nextPairId = 1;

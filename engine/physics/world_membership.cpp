@@ -121,8 +121,11 @@ void WorldImpl::resolve(ColliderState& state) {
             if (geometry.meshPath.empty()) error = "no mesh set";
             else mesh = loadMesh(geometry.meshPath, error);
         }
+        std::shared_ptr<const HullPoints> hull;
+        if (mesh && !(isMesh && concaveAllowed)) hull = hullFor(geometry, *mesh, scale);
         BuiltShape built;
-        if (!needsMesh || mesh) built = buildShape(geometry, mesh.get(), scale, concaveAllowed, error);
+        if (!needsMesh || mesh)
+            built = buildShape(geometry, mesh.get(), scale, concaveAllowed, options.maxHullPoints, hull.get(), error);
         if (!built.shape) {
             log::error(format("{0}: {1}: {2}", collider.gameObject().path(), collider.typeName(), error));
             state.geometry = geometry;
@@ -300,6 +303,19 @@ void WorldImpl::flush(bool forQuery) {
     retiredShapes.clear();
     retiredTriangles.clear();
     flushing = false;
+}
+
+std::shared_ptr<const HullPoints> WorldImpl::hullFor(const ColliderGeometry& geometry, const MeshData& mesh,
+                                                    const Vector3& scale) {
+    // Only meshes read from files are kept: data handed over directly may be made at run time.
+    if (geometry.mesh || geometry.meshPath.empty())
+        return std::make_shared<const HullPoints>(hullPointsOf(mesh, scale, options.maxHullPoints));
+    auto key = std::make_tuple(geometry.meshPath, scale.x, scale.y, scale.z, options.maxHullPoints);
+    auto it = hulls.find(key);
+    if (it != hulls.end()) return it->second;
+    auto hull = std::make_shared<const HullPoints>(hullPointsOf(mesh, scale, options.maxHullPoints));
+    hulls.emplace(std::move(key), hull);
+    return hull;
 }
 
 std::shared_ptr<const MeshData> WorldImpl::loadMesh(const std::string& path, std::string& error) {
