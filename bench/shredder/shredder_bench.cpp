@@ -1,17 +1,20 @@
 // The shredder loop headless, today's collision set-up against the current one, side by side.
 //
-//   bench_shredder [--quick] [--each] [--probe] [--repeat N]
+//   bench_shredder [--quick] [--each] [--probe] [--repeat N] [--only TEXT]
 //
 // Scenarios: a level's environment with items thrown into the machine at 1, 2, 6 and 12 a second,
 // and the machine kept full with 50, 100 and 200 items. Each scenario runs once per set-up and
 // repeat, in turns, every run in a process of its own (so each has its own peak memory). Columns:
 // game frame and physics step time (median and 90th percentile of the measured frames, thread CPU
 // time), contact pairs by kind (manifolds with points, mean over the measured frames), peak
-// resident memory, and what the run produced: items broken, shards come loose, coins. The same
+// resident memory, items and loose shards in play (mean), and what the run produced: items
+// broken, shards come loose, coins. The same
 // seed gives both set-ups the same throws; the outcome must agree within a small tolerance.
 //   --each    also each optimisation alone on top of today's set-up (its share)
 //   --probe   time Bullet's narrowphase per pair kind (adds clock reads to every pair)
 //   --quick   shorter runs
+//   --only    only the scenarios whose name contains TEXT ("12/s", "items")
+//   --profile run only the new set-up (no comparison), for a profiler
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio_types.h"
@@ -86,6 +89,8 @@ std::vector<Setup> setups(bool each) {
     o = today;
     o.plainSingleShapes = true;
     out.push_back({"+plain", o});
+    o.simpleDebrisPairs = true;  // boxes need plain shapes
+    out.push_back({"+plain+box", o});
     return out;
 }
 
@@ -166,6 +171,7 @@ struct Result {
     double pairs[kPairKindCount + 1] = {};
     double probe[kPairKindCount + 1] = {};  // ms per frame
     double peakMB = 0;
+    double itemsAlive = 0, shardsAlive = 0;  // mean in play over the measured frames
     int itemsBroken = 0, shardsLoose = 0, coins = 0, thrown = 0;
 };
 
@@ -243,12 +249,16 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
         };
 
         std::unordered_set<uint64_t> broken, loose;
+        int itemsNow = 0, shardsNow = 0;
         auto tally = [&] {
+            itemsNow = shardsNow = 0;
             for (int i = 0; i < envObject->transform().childCount(); ++i) {
                 SceneObject& child = envObject->transform().getChild(i).gameObject();
                 if (auto item = child.getComponent<ShredderGame::Breakable>()) {
+                    ++itemsNow;
                     if (item->hasBroken()) broken.insert(child.instanceId());
                 } else if (child.getComponent<ShredderGame::BreakableShard>() && child.getComponent<Rigidbody>()) {
+                    ++shardsNow;
                     loose.insert(child.instanceId());
                 }
             }
@@ -272,6 +282,8 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
             tally();
             if (f < warmup) continue;
             frames.push_back(spent * 1000);
+            result.itemsAlive += double(itemsNow) / measured;
+            result.shardsAlive += double(shardsNow) / measured;
             steps.push_back((timed->seconds - physicsBefore) * 1000);
             auto& dispatcher = *world->impl().dispatcher;
             for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -325,7 +337,8 @@ bool runIsolated(const Scenario& scenario, const CollisionOptions& options, bool
 // ---- Report -----------------------------------------------------------------------------------
 
 void printHeader(bool probe) {
-    std::printf("%-16s %-10s %14s %14s %7s  ", "scenario", "set-up", "frame ms", "physics ms", "peak MB");
+    std::printf("%-16s %-10s %14s %14s %7s %6s %6s  ", "scenario", "set-up", "frame ms", "physics ms", "peak MB", "items",
+                "shards");
     for (const PairKind& k : kPairKinds) std::printf("%11s ", k.label);
     std::printf("%7s  %6s %6s %6s\n", "other", "broken", "loose", "coins");
     if (probe) std::printf("  (second line: narrowphase ms per frame by pair kind)\n");
@@ -335,11 +348,12 @@ void printRow(const Scenario& s, const Setup& setup, const Result& r, bool probe
     char frame[32], physics[32];
     std::snprintf(frame, sizeof frame, "%.2f / %.2f", r.frameMedian, r.frame90);
     std::snprintf(physics, sizeof physics, "%.2f / %.2f", r.physicsMedian, r.physics90);
-    std::printf("%-16s %-10s %14s %14s %7.1f  ", s.name.c_str(), setup.name, frame, physics, r.peakMB);
+    std::printf("%-16s %-10s %14s %14s %7.1f %6.0f %6.0f  ", s.name.c_str(), setup.name, frame, physics, r.peakMB,
+                r.itemsAlive, r.shardsAlive);
     for (int k = 0; k < kPairKindCount; ++k) std::printf("%11.1f ", r.pairs[k]);
     std::printf("%7.1f  %6d %6d %6d\n", r.pairs[kPairKindCount], r.itemsBroken, r.shardsLoose, r.coins);
     if (!probe) return;
-    std::printf("%-16s %-10s %14s %14s %7s  ", "", "  probe", "", "", "");
+    std::printf("%-16s %-10s %14s %14s %7s %6s %6s  ", "", "  probe", "", "", "", "", "");
     for (int k = 0; k <= kPairKindCount; ++k) std::printf("%11.3f ", r.probe[k]);
     std::printf("\n");
 }
@@ -352,14 +366,18 @@ bool close(int a, int b) { return std::abs(a - b) <= std::max(3.0, 0.15 * double
 int main(int argc, char** argv) {
     bool quick = false, each = false, probe = false;
     int repeat = 1;
+    std::string only;
+    bool profile = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick") quick = true;
         else if (arg == "--each") each = true;
         else if (arg == "--probe") probe = true;
         else if (arg == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--only" && i + 1 < argc) only = argv[++i];
+        else if (arg == "--profile") profile = true;
         else {
-            std::fprintf(stderr, "usage: %s [--quick] [--each] [--probe] [--repeat N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--each] [--probe] [--repeat N] [--only TEXT] [--profile]\n", argv[0]);
             return 2;
         }
     }
@@ -367,11 +385,17 @@ int main(int argc, char** argv) {
     for (float rate : {1.0f, 2.0f, 6.0f, 12.0f}) scenarios.push_back({"level " + std::to_string(int(rate)) + "/s", rate, 0});
     for (int items : {50, 100, 200}) scenarios.push_back({std::to_string(items) + " items", 0, items});
     const std::vector<Setup> compared = setups(each);
+    if (profile) {
+        for (const Scenario& scenario : scenarios)
+            if (scenario.name.find(only) != std::string::npos) runOnce(scenario, compared[1].options, probe, quick);
+        return 0;
+    }
 
     std::printf("frame and physics: median / 90th percentile ms (thread CPU time); pairs: manifolds with points\n");
     printHeader(probe);
     bool agree = true;
     for (const Scenario& scenario : scenarios) {
+        if (scenario.name.find(only) == std::string::npos) continue;
         std::vector<Result> best(compared.size());
         for (int r = 0; r < repeat; ++r) {
             // Alternate the order, so neither set-up always runs first.

@@ -193,6 +193,10 @@ void WorldImpl::rebuildBody(BodyState& body) {
         body.body->setCollisionShape(shape);
         body.plain = plain;
         structural = false;
+        const bool boxed = plain && options.simpleDebrisPairs && body.piece && body.children[0]->box;
+        body.body->setUserIndex2(boxed ? kBoxedPiece : 0);
+        body.box = boxed ? body.children[0]->box.get() : nullptr;
+        body.boxFrame = boxed ? body.children[0]->boxFrame : btTransform::getIdentity();
     }
     const bool hasShapes = body.realChildren > 0;
     if (!body.inWorld || hasShapes != body.hadShapes) {

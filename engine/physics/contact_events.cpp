@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <typeinfo>
+#include <utility>
 
 namespace engine::detail {
 namespace {
@@ -39,16 +40,24 @@ void fillSide(ContactEvent::Side& side, const ColliderState& self, const Collide
 }
 
 // Only components outside the physics module (and transforms) can act on an event: with none
-// on the receiving objects, the event need not be built.
+// on the receiving objects, the event need not be built. Decided once per type (comparing type
+// ids compares their names).
+bool mayListen(const Component& c) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(c);
+    for (const auto& [seen, listening] : known)
+        if (seen == type) return listening;
+    const bool listening = !(*type == typeid(Transform) || *type == typeid(Rigidbody) || *type == typeid(BoxCollider) ||
+                             *type == typeid(SphereCollider) || *type == typeid(CapsuleCollider) ||
+                             *type == typeid(MeshCollider));
+    known.emplace_back(type, listening);
+    return listening;
+}
+
 bool listens(const SceneObject* object) {
     if (!object) return false;
-    for (const auto& c : object->components()) {
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(Transform) || type == typeid(Rigidbody) || type == typeid(BoxCollider) ||
-            type == typeid(SphereCollider) || type == typeid(CapsuleCollider) || type == typeid(MeshCollider))
-            continue;
-        return true;
-    }
+    for (const auto& c : object->components())
+        if (mayListen(*c)) return true;
     return false;
 }
 
@@ -121,9 +130,43 @@ bool WorldImpl::heard(const CollisionRecord& record) {
     return body.heard;
 }
 
+namespace {
+
+// Bullet's default narrowphase of a pair, with each side's box in place of its shape.
+void collideAsBoxes(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!dispatcher.needsCollision(o0, o1)) return;
+    const BodyState& b0 = *WorldImpl::recordOf(o0)->body;
+    const BodyState& b1 = *WorldImpl::recordOf(o1)->body;
+    const btTransform at0 = o0->getWorldTransform() * b0.boxFrame;
+    const btTransform at1 = o1->getWorldTransform() * b1.boxFrame;
+    btCollisionObjectWrapper w0(nullptr, b0.box, o0, at0, -1, -1);
+    btCollisionObjectWrapper w1(nullptr, b1.box, o1, at1, -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    // Contact points are kept relative to the bodies themselves, so the boxes' frames only
+    // place the test.
+    btManifoldResult result(&w0, &w1);
+    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+}
+
+}  // namespace
+
 void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const CollisionRecord* r0 = recordOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    const CollisionRecord* r1 = recordOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Checked on the Bullet objects first: most pairs are neither triggers nor boxed pieces.
+    if (o0->getUserIndex2() == kBoxedPiece && o1->getUserIndex2() == kBoxedPiece) {
+        collideAsBoxes(pair, dispatcher, info);
+        return;
+    }
+    if (o0->hasContactResponse() && o1->hasContactResponse()) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    const CollisionRecord* r0 = recordOf(o0);
+    const CollisionRecord* r1 = recordOf(o1);
     if (r0 && r1 && (isTrigger(*r0) || isTrigger(*r1))) {
         WorldImpl& world = r0->body ? *r0->body->world : *r0->collider->world;
         if (world.options.skipUnheardTriggers && !world.heard(*r0) && !world.heard(*r1)) {

@@ -39,9 +39,13 @@ struct CollisionOptions {
     int maxHullPoints = 24;
     // A body with exactly one collider uses that collider's shape directly, not a compound.
     bool plainSingleShapes = true;
+    // Pieces that came loose (bodies added under a moving body) with one convex hull each meet
+    // other such pieces as boxes of their hulls' volume along their hulls' main axes; against
+    // everything else they keep their hulls. Needs plainSingleShapes.
+    bool simpleDebrisPairs = true;
 
     // Every option off: the set-up as it was before any of them, for benchmarks.
-    static CollisionOptions unoptimized() { return {false, 0, false}; }
+    static CollisionOptions unoptimized() { return {false, 0, false, false}; }
 };
 
 class PhysicsWorld : public EngineSystem {

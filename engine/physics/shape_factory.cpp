@@ -34,7 +34,46 @@ BuiltShape convexHull(const HullPoints& hull, std::string& error) {
     shape->setMargin(std::clamp(0.1f * smallestHalf, kSmallest, 0.02f));
     out.volume = hull.volume;
     out.shape = std::move(shape);
+    const btVector3& half = hull.boxHalfExtents;
+    if (half.x() > 0 && half.y() > 0 && half.z() > 0) {
+        auto box = std::make_unique<btBoxShape>(half);
+        box->setMargin(marginFor(half[half.minAxis()]));
+        out.box = std::move(box);
+        out.boxFrame = hull.boxFrame;
+    }
     return out;
+}
+
+// The box of HullPoints: the corners' covariance gives the axes, their extent along each the
+// size, shrunk evenly to the hull's volume.
+void fitBox(HullPoints& hull) {
+    const std::vector<btVector3>& points = hull.points;
+    const float volume = hullVolume(points);
+    if (points.size() < 4 || volume <= 0) return;
+    btVector3 centre(0, 0, 0);
+    for (const btVector3& p : points) centre += p;
+    centre /= btScalar(points.size());
+    btMatrix3x3 covariance(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (const btVector3& p : points) {
+        const btVector3 d = p - centre;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) covariance[r][c] += d[r] * d[c];
+    }
+    btMatrix3x3 axes = btMatrix3x3::getIdentity();
+    covariance.diagonalize(axes, btScalar(1e-9), 32);
+    if (axes.determinant() < 0) axes.setValue(-axes[0][0], axes[0][1], axes[0][2], -axes[1][0], axes[1][1], axes[1][2],
+                                              -axes[2][0], axes[2][1], axes[2][2]);
+    btVector3 low(SIMD_INFINITY, SIMD_INFINITY, SIMD_INFINITY), high = -low;
+    for (const btVector3& p : points) {
+        const btVector3 q = (p - centre) * axes;  // in the axes' frame
+        low.setMin(q);
+        high.setMax(q);
+    }
+    const btVector3 half = (high - low) * 0.5f;
+    const float boxVolume = float(8 * half.x() * half.y() * half.z());
+    if (boxVolume <= 0) return;
+    hull.boxHalfExtents = half * std::min(1.0f, std::cbrt(volume / boxVolume));
+    hull.boxFrame = btTransform(axes, centre + axes * ((low + high) * 0.5f));
 }
 
 BuiltShape triangleMesh(const MeshData& mesh, const Vector3& scale, std::string& error) {
@@ -81,6 +120,7 @@ HullPoints hullPointsOf(const MeshData& mesh, const Vector3& objectScale, int ma
     const btVector3 size = high - low;
     out.volume = float(size.x() * size.y() * size.z());
     if (maxPoints > 0 && int(out.points.size()) > maxPoints) out.points = boundedHull(out.points, maxPoints);
+    fitBox(out);
     return out;
 }
 

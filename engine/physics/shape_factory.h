@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <LinearMath/btTransform.h>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ namespace engine::detail {
 
 struct BuiltShape {
     std::unique_ptr<btCollisionShape> shape;
+    // Convex hulls only: the hull's box (see HullPoints) and its frame in the shape's.
+    std::unique_ptr<btCollisionShape> box;
+    btTransform boxFrame = btTransform::getIdentity();
     // Vertex storage of a triangle-mesh shape.
     std::unique_ptr<btTriangleMesh> triangles;
     // Solid volume (or a close stand-in) in world units, used to share a body's mass.
@@ -29,6 +33,9 @@ struct HullPoints {
     std::vector<btVector3> points;
     // Volume of the full hull's bounding box, used to share a body's mass.
     float volume = 0;
+    // A box of the hull's own volume along its main axes, centred where its corners are.
+    btVector3 boxHalfExtents{0, 0, 0};
+    btTransform boxFrame = btTransform::getIdentity();
 };
 // Empty points when the mesh has no vertices.
 HullPoints hullPointsOf(const MeshData& mesh, const Vector3& scale, int maxPoints);

@@ -56,6 +56,8 @@ struct ColliderState {
 
     // The shape and what it was built from.
     std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionShape> box;  // see BuiltShape
+    btTransform boxFrame = btTransform::getIdentity();
     std::unique_ptr<btTriangleMesh> triangles;
     ColliderGeometry geometry;
     Vector3 scale{1, 1, 1};
@@ -87,12 +89,18 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCollisionShape> placeholder;  // keeps an empty compound valid
     CollisionRecord record;
+    // A boxed piece's box and its frame in the body's (kept beside the record the narrowphase
+    // reads first).
+    const btCollisionShape* box = nullptr;
+    btTransform boxFrame = btTransform::getIdentity();
     std::vector<ColliderState*> children;  // by compound index; null for the placeholder
     std::vector<uint32_t> childIds;        // their pair ids (0 for the placeholder)
     std::vector<ColliderState*> attached;  // own-object colliders that follow this body
     int realChildren = 0;
     // Bullet's body uses the one child's shape itself instead of the compound.
     bool plain = false;
+    // Made under a moving body: a piece that came loose.
+    bool piece = false;
     bool heard = false;  // as for ColliderState, over the body's object and its children's
     uint64_t heardStep = 0;
 
@@ -196,6 +204,8 @@ public:
         object.setUserIndex(kRecordTag);
     }
     static constexpr int kRecordTag = 0x50687973;
+    // A Bullet body's second user index: set when it meets others of its kind as a box.
+    static constexpr int kBoxedPiece = 1;
     static ColliderState* colliderAt(const CollisionRecord& record, int childIndex);
     static uint32_t pairIdAt(const CollisionRecord& record, int childIndex) {
         if (record.collider) return record.collider->pairId;

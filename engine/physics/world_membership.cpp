@@ -91,6 +91,7 @@ void WorldImpl::markDirty(BodyState& body) {
 void WorldImpl::retireShape(ColliderState& state) {
     // A compound's collision algorithms may still hold the shape until its pairs are cleaned.
     if (state.shape) retiredShapes.push_back(std::move(state.shape));
+    if (state.box) retiredShapes.push_back(std::move(state.box));
     if (state.triangles) retiredTriangles.push_back(std::move(state.triangles));
     state.shapeDirty = true;
 }
@@ -135,6 +136,8 @@ void WorldImpl::resolve(ColliderState& state) {
             log::warning(collider.gameObject().path() +
                          ": a non-convex MeshCollider under a moving Rigidbody collides as its convex hull");
         state.shape = std::move(built.shape);
+        state.box = std::move(built.box);
+        state.boxFrame = built.boxFrame;
         state.triangles = std::move(built.triangles);
         state.geometry = geometry;
         state.scale = scale;
@@ -234,6 +237,7 @@ void WorldImpl::addBody(Rigidbody& rigidbody) {
     if (SceneObject* above = rigidbody.gameObject().parent()) {
         for (SceneObject* o = above; o && !parent; o = o->parent()) parent = registeredBodyOn(*o);
     }
+    body.piece = parent && !parent->kinematic;
     rigidbody.state_ = &body;
     bodies.push_back(std::move(owned));
     applyBodyProperties(body);

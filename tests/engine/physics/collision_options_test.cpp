@@ -1,5 +1,6 @@
 // The cheaper collision set-up: trigger pairs nobody hears skip the narrowphase, hulls keep a
-// bounded number of corners and their volume, one-collider bodies use their shape directly.
+// bounded number of corners and their volume, one-collider bodies use their shape directly,
+// pieces that came loose meet each other as boxes.
 
 #include "physics_test_support.h"
 
@@ -8,6 +9,7 @@
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace physicstest {
@@ -174,6 +176,58 @@ TEST_F(CollisionOptions, AColliderMovedOnItsBodyMovesItsShape) {
     b->transform().setLocalPosition({0, 3, 0});
     EXPECT_NEAR(moved->bounds().center.y, 3.0f, 1e-3f);
     EXPECT_NEAR(moved->bounds().center.x, 0.0f, 1e-3f);
+}
+
+TEST_F(CollisionOptions, HullBoxesFollowTheHullsAxesAndKeepItsVolume) {
+    // A 2 x 0.2 x 1 slab turned 30 degrees about Z.
+    engine::MeshData slab;
+    const Quaternion turn = Quaternion::euler(0, 0, 30);
+    for (int i = 0; i < 8; ++i)
+        slab.positions.push_back(turn * Vector3{i & 1 ? 1.0f : -1.0f, i & 2 ? 0.1f : -0.1f, i & 4 ? 0.5f : -0.5f});
+    const engine::detail::HullPoints hull = engine::detail::hullPointsOf(slab, {1, 1, 1}, 24);
+    btVector3 half = hull.boxHalfExtents;
+    EXPECT_NEAR(8 * half.x() * half.y() * half.z(), 0.4f, 1e-3f);
+    std::vector<float> sorted{half.x(), half.y(), half.z()};
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NEAR(sorted[0], 0.1f, 1e-3f);
+    EXPECT_NEAR(sorted[1], 0.5f, 1e-3f);
+    EXPECT_NEAR(sorted[2], 1.0f, 1e-3f);
+    EXPECT_NEAR(hull.boxFrame.getOrigin().length(), 0.0f, 1e-4f);
+}
+
+TEST_F(CollisionOptions, PiecesThatCameLooseMeetEachOtherAsBoxesAndStillPile) {
+    floor();
+    auto cube = std::make_shared<engine::MeshData>();
+    for (int i = 0; i < 8; ++i) cube->positions.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    // Two hull pieces of one body come loose: bodies of their own, moved out from under it.
+    auto item = object("Item", {0, 0.5f, 0});
+    item->addComponent<engine::Rigidbody>();
+    std::vector<Ref<SceneObject>> pieces;
+    for (float y : {0.0f, 1.5f}) {
+        auto piece = object("Piece", {0, 0.5f + y, 0}, &item->transform());
+        auto hull = piece->addComponent<engine::MeshCollider>();
+        hull->setConvex(true);
+        hull->setMeshData(cube);
+        pieces.push_back(piece);
+    }
+    steps(1);
+    std::vector<Ref<Recorder>> logs;
+    for (auto& piece : pieces) {
+        piece->addComponent<engine::Rigidbody>();
+        piece->transform().setParent(nullptr, true);
+        logs.push_back(piece->addComponent<Recorder>());
+    }
+    engine::destroyImmediate(item);
+    auto plainBody = dynamicBox("Root box", {5, 0.5f, 0});
+    steps(150);
+    for (auto& piece : pieces)
+        EXPECT_EQ(bulletBodyOf(*piece->getComponent<engine::Rigidbody>())->getUserIndex2(), WorldImpl::kBoxedPiece);
+    EXPECT_NE(bulletBodyOf(*plainBody->getComponent<engine::Rigidbody>())->getUserIndex2(), WorldImpl::kBoxedPiece);
+    // The upper one rests on the lower one, and each heard the other.
+    EXPECT_NEAR(pieces[0]->transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(pieces[1]->transform().position().y, 1.5f, 0.05f);
+    ASSERT_NE(logs[1]->first("enter"), nullptr);
+    EXPECT_EQ(logs[1]->first("enter")->collision.gameObject, pieces[0]);
 }
 
 }  // namespace
