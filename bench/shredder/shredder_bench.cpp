@@ -16,27 +16,17 @@
 //   --only    only the scenarios whose name contains TEXT ("12/s", "items")
 //   --profile run only the new set-up (no comparison), for a profiler
 
-#include "engine/audio/audio_system.h"
-#include "engine/audio/register_audio_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/world_impl.h"
-#include "engine/platform/preference_store.h"
-#include "engine/render/register_render_types.h"
-#include "engine/ui/register_ui_types.h"
-#include "localization/register_localization_types.h"
+#include "engine/runtime/runtime.h"
 #include "foundation/app_data.h"
-#include "foundation/register_foundation_types.h"
-#include "foundation/velmora_aes.h"
-#include "menu/register_menu_types.h"
-#include "backend/register_backend_types.h"
+#include "game/register_game_types.h"
 #include "shredder/breakable.h"
 #include "shredder/breakable_shard.h"
 #include "shredder/breakable_ui.h"
 #include "shredder/environment.h"
-#include "shredder/register_shredder_types.h"
 #include "shredder/rotate.h"
 #include "shredder/shredder.h"
 
@@ -181,25 +171,12 @@ double percentile(std::vector<double> v, double p) {
     return v[size_t(std::min(double(v.size() - 1), std::floor(p * double(v.size()))))];
 }
 
-void registerTypes() {
-    auto& registry = TypeRegistry::global();
-    registerPhysicsTypes(registry);
-    registerRenderTypes(registry);
-    registerAudioTypes(registry);
-    registerUiTypes(registry);
-    registerLocalizationTypes(registry);
-    ShredderGame::registerFoundationTypes(registry);
-    ShredderGame::registerShredderTypes(registry);
-    ShredderGame::registerMenuTypes(registry);
-    ShredderGame::registerBackendTypes(registry);
-}
-
 // Level 5: the kitchen environment, its drums at 30 revolutions a minute.
 constexpr const char* kEnvironment = "Environments/Environment2";
 constexpr float kLevelRpm = 30;
 
 Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool probe, bool quick) {
-    registerTypes();
+    ShredderGame::registerGameTypes();
     log::setMinimumLevel(LogLevel::Error);
     auto folder = std::filesystem::temp_directory_path() / ("shredder-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -207,23 +184,27 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
 
     Result result;
     {
-        Engine e;
-        e.setContentRoot(SHREDDER_CONTENT_DIR);
-        e.random().seed(kSeed);
-        auto prefs = PreferenceStore::open(folder / "prefs.sqlite");
-        e.setService<PreferenceStore>(prefs);
-        e.addSystem(prefs);
+        RuntimeOptions runtimeOptions;
+        runtimeOptions.display = Display::None;
+        runtimeOptions.services.input = runtimeOptions.services.ui = false;
+        runtimeOptions.services.physics = false;  // installed below, timed and with the options compared
+        runtimeOptions.contentFolder = SHREDDER_CONTENT_DIR;
+        runtimeOptions.dataFolder = folder;
+        DeviceFacts device;
+        device.uniqueIdentifier = "bench-device-0001";
+        runtimeOptions.device = device;
+        runtimeOptions.seed = kSeed;
+        auto runtime = std::make_unique<Runtime>(runtimeOptions);
+        Engine& e = runtime->engine();
         auto world = std::make_shared<PhysicsWorld>(e);
         world->setCollisionOptions(options);
         auto timed = std::make_shared<TimedPhysics>(world);
         e.addSystem(timed);
         e.setService<PhysicsWorld>(world);
-        AudioSystem::install(e, AudioBackendKind::Null);
         if (probe) {
             innerNearCallback = world->impl().dispatcher->getNearCallback();
             world->impl().dispatcher->setNearCallback(probedNearCallback);
         }
-        VelmoraAES::SetDeviceIdentifierProvider([] { return std::string("bench-device-0001"); });
         e.createObject("Progress")->addComponent<ShredderGame::AppData>();
         auto envObject = e.instantiate(e.templates().load(kEnvironment)->self(), nullptr);
         auto env = envObject->getComponent<ShredderGame::Environment>();
@@ -305,10 +286,9 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
         result.coins = ShredderGame::AppData::Coins();
         result.itemsBroken = int(broken.size());
         result.shardsLoose = int(loose.size());
-        e.shutdown();
+        runtime.reset();
         ShredderGame::AppData::instance.reset();
         ShredderGame::Environment::instance.reset();
-        VelmoraAES::SetDeviceIdentifierProvider(nullptr);
     }
     std::filesystem::remove_all(folder);
     return result;
