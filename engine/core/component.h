@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -70,6 +71,9 @@ public:
     virtual void onCollisionExit(const Collision&) {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
+    // Whether the component's type overrides one of the physics callbacks: the physics world
+    // builds no events for objects without such a component.
+    bool handlesContacts() const { return handlesContacts_; }
     // Adds values to this object's entry in a state dump (a label's text, a rectangle on screen).
     virtual void describeForDump(DumpEntry& entry) const;
 
@@ -108,9 +112,20 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and onDisable still owed
     bool pendingStart_ = false;
+    bool handlesContacts_ = true;  // set where the type is known (see typeHandlesContacts)
     int listIndex_[3] = {-1, -1, -1};
     int sequenceCount_ = 0;
 };
+
+// True when T (or a base between it and Component) declares one of the physics callbacks: a
+// member pointer to an inherited function has the type of the class that declares it.
+template <class T>
+constexpr bool typeHandlesContacts() {
+    return !(std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)> &&
+             std::is_same_v<decltype(&T::onCollisionExit), void (Component::*)(const Collision&)> &&
+             std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> &&
+             std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>);
+}
 
 }  // namespace engine
 

@@ -70,7 +70,7 @@ Scene* Engine::activeScene() const {
 
 Ref<SceneObject> Engine::createObject(std::string name, Transform* parent) {
     auto object = std::make_shared<SceneObject>(*this, std::move(name));
-    object->attachComponent(std::make_shared<Transform>(), &typeid(Transform));
+    object->addComponent<Transform>();
     if (parent && parent->object()) attachChild(object, *parent->object());
     else attachRoot(object, sceneForNewRoots());
     return Ref<SceneObject>(object);

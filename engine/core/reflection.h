@@ -415,7 +415,11 @@ public:
             assert(info->base && "register the base type before the derived one");
         }
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+            info->create = [] {
+                auto component = std::make_shared<T>();
+                component->handlesContacts_ = typeHandlesContacts<T>();
+                return std::static_pointer_cast<Component>(component);
+            };
         TypeInfo& ref = *info;
         byName_[name] = info.get();
         byType_[type] = info.get();

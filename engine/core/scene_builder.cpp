@@ -11,6 +11,7 @@ std::shared_ptr<SceneObject> makeDetachedObject(Engine& engine, std::string name
     auto object = std::make_shared<SceneObject>(engine, std::move(name));
     auto transform = std::make_shared<Transform>();
     transform->object_ = object.get();
+    transform->handlesContacts_ = typeHandlesContacts<Transform>();
     transform->typeInfo_ = TypeRegistry::global().find(std::type_index(typeid(Transform)));
     object->components_.push_back(transform);
     object->transform_ = transform.get();

@@ -52,6 +52,7 @@ public:
     template <class T>
     Ref<T> addComponent() {
         auto component = std::make_shared<T>();
+        component->handlesContacts_ = typeHandlesContacts<T>();
         attachComponent(component, &typeid(T));
         return Ref<T>(component);
     }

@@ -1,16 +1,10 @@
 #include "engine/physics/contact_events.h"
 
 #include "engine/core/log.h"
-#include "engine/core/transform.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/mesh_collider.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/physics/world_impl.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <typeinfo>
 #include <utility>
 
 namespace engine::detail {
@@ -39,25 +33,12 @@ void fillSide(ContactEvent::Side& side, const ColliderState& self, const Collide
     describeOther(side.collision, self, other);
 }
 
-// Only components outside the physics module (and transforms) can act on an event: with none
-// on the receiving objects, the event need not be built. Decided once per type (comparing type
-// ids compares their names).
-bool mayListen(const Component& c) {
-    static std::vector<std::pair<const std::type_info*, bool>> known;
-    const std::type_info* type = &typeid(c);
-    for (const auto& [seen, listening] : known)
-        if (seen == type) return listening;
-    const bool listening = !(*type == typeid(Transform) || *type == typeid(Rigidbody) || *type == typeid(BoxCollider) ||
-                             *type == typeid(SphereCollider) || *type == typeid(CapsuleCollider) ||
-                             *type == typeid(MeshCollider));
-    known.emplace_back(type, listening);
-    return listening;
-}
-
+// Only a component whose type overrides a physics callback can act on an event: with none on
+// the receiving objects, the event need not be built.
 bool listens(const SceneObject* object) {
     if (!object) return false;
     for (const auto& c : object->components())
-        if (mayListen(*c)) return true;
+        if (c->handlesContacts()) return true;
     return false;
 }
 

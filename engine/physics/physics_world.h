@@ -30,7 +30,7 @@ class WorldImpl;
 // which events arrive); each only makes the work cheaper, and each can be turned off to measure
 // its share.
 struct CollisionOptions {
-    // A trigger pair whose objects have no component besides transforms and physics ones (none
+    // A trigger pair whose objects have no component that overrides a physics callback (none
     // could hear its events) gets no narrowphase. Checked every step, so a component added later
     // starts the pair's events at the next step.
     bool skipUnheardTriggers = true;

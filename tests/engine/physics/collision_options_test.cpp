@@ -99,6 +99,14 @@ TEST_F(CollisionOptions, ACappedHullRestsLikeTheFullOne) {
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
 }
 
+// Updates every frame but takes no physics callbacks.
+class Bystander : public engine::Component {
+public:
+    void update() override { ++frames; }
+    int frames = 0;
+};
+class InheritedRecorder : public Recorder {};
+
 class TriggerPairs : public CollisionOptions, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TriggerPairs, UnheardPairsSkipTheNarrowphaseUntilAListenerAppears) {
@@ -117,8 +125,14 @@ TEST_P(TriggerPairs, UnheardPairsSkipTheNarrowphaseUntilAListenerAppears) {
     const btCollisionObject* drumObject = bulletBodyOf(*drum->getComponent<engine::Rigidbody>());
     EXPECT_EQ(touchingManifolds(zoneObject, drumObject), skip ? 0 : 1);
 
-    // A listener on either side: a skipped pair begins at the next step.
-    auto log = zone->addComponent<Recorder>();
+    // A component that overrides no physics callback hears nothing: still skipped.
+    auto bystander = drum->addComponent<Bystander>();
+    steps(1);
+    EXPECT_EQ(touchingManifolds(zoneObject, drumObject), skip ? 0 : 1);
+
+    // A listener on either side (here one that inherits its callbacks): a skipped pair begins
+    // at the next step.
+    auto log = zone->addComponent<InheritedRecorder>();
     steps(1);
     EXPECT_EQ(log->count("triggerEnter"), skip ? 1 : 0);
     EXPECT_EQ(touchingManifolds(zoneObject, drumObject), 1);
