@@ -118,13 +118,18 @@ private:
 };
 
 // True when T (or a base between it and Component) declares one of the physics callbacks: a
-// member pointer to an inherited function has the type of the class that declares it.
+// member pointer to an inherited function has the type of the class that declares it. An
+// override that cannot be named here (private or protected) counts as handling.
 template <class T>
 constexpr bool typeHandlesContacts() {
-    return !(std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)> &&
-             std::is_same_v<decltype(&T::onCollisionExit), void (Component::*)(const Collision&)> &&
-             std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> &&
-             std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>);
+    if constexpr (requires { &T::onCollisionEnter; &T::onCollisionExit; &T::onTriggerEnter; &T::onTriggerExit; }) {
+        return !(std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)> &&
+                 std::is_same_v<decltype(&T::onCollisionExit), void (Component::*)(const Collision&)> &&
+                 std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> &&
+                 std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>);
+    } else {
+        return true;
+    }
 }
 
 }  // namespace engine

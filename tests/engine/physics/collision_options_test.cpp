@@ -106,6 +106,13 @@ public:
     int frames = 0;
 };
 class InheritedRecorder : public Recorder {};
+class PrivateListener : public engine::Component {
+public:
+    int enters = 0;
+
+private:
+    void onTriggerEnter(engine::Collider&) override { ++enters; }
+};
 
 class TriggerPairs : public CollisionOptions, public ::testing::WithParamInterface<bool> {};
 
@@ -141,6 +148,11 @@ TEST_P(TriggerPairs, UnheardPairsSkipTheNarrowphaseUntilAListenerAppears) {
     engine::destroyImmediate(Ref<engine::Component>(log));
     steps(1);
     EXPECT_EQ(touchingManifolds(zoneObject, drumObject), skip ? 0 : 1);
+
+    // A callback overridden out of reach (private) still counts.
+    auto hidden = drum->addComponent<PrivateListener>();
+    steps(1);
+    EXPECT_EQ(hidden->enters, skip ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skipping, TriggerPairs, ::testing::Values(true, false),
