@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
+#include "engine/runtime/runtime.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -83,12 +84,21 @@ public:
     }
 };
 
+// The engine core with physics alone.
+engine::RuntimeOptions physicsOnly() {
+    engine::RuntimeOptions options;
+    options.display = engine::Display::None;
+    options.services = engine::RuntimeServices::none();
+    options.services.physics = true;
+    return options;
+}
+
 struct EngineWorld {
-    engine::Engine engine;
-    engine::PhysicsWorld* physics;
+    engine::Runtime runtime{physicsOnly()};
+    engine::Engine& engine = runtime.engine();
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::of(engine);
 
     explicit EngineWorld(uint32_t seed) {
-        physics = engine::PhysicsWorld::install(engine).get();
         for (const Slab& slab : kSlabs) {
             auto o = engine.createObject("Slab");
             o->transform().setPosition(slab.centre);

@@ -61,7 +61,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), engine_
     if (options_.services.platform) installPlatform();
     installScript();
     if (options_.services.physics) PhysicsWorld::install(*engine_);
-    if (options_.services.audio)
+    if (options_.services.audio && options_.audioOutput) AudioSystem::install(*engine_, options_.audioOutput);
+    else if (options_.services.audio)
         AudioSystem::install(*engine_, options_.display == Display::Window ? AudioBackendKind::OpenAL
                                                                             : AudioBackendKind::Null);
     installDisplayAndInput();
@@ -125,6 +126,7 @@ void Runtime::installDisplayAndInput() {
         float frameTime = options_.fixedFrameTime;
         if (frameTime <= 0 && window->isHeadless()) frameTime = HeadlessHost::kFrameTime;
         auto host = std::make_unique<WindowHost>(engine, std::move(window), input_.get(), frameTime);
+        window_ = &host->window();
         host->syncScreens();  // the first scene wakes with the real screen
         host_ = std::move(host);
     } else {

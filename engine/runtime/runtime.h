@@ -43,6 +43,7 @@
 
 namespace engine {
 
+class AudioBackend;
 class Engine;
 class Input;
 class ScriptRunner;
@@ -87,6 +88,8 @@ struct RuntimeOptions {
     std::optional<uint64_t> seed;         // of the shared random generator
     LaunchConfig config;
     float remoteSettingsTimeoutSeconds = 10;
+    // The sound output instead of the display's choice (a test double derived from the null one).
+    std::shared_ptr<AudioBackend> audioOutput;
     // Fonts to share between runtimes of one process (tests); absent: loaded from the content
     // folder's fonts on first use.
     std::shared_ptr<TextEngine> text;
@@ -117,6 +120,8 @@ public:
     ScriptRunner* script() { return script_.get(); }
     // Null without the input service.
     Input* input() { return input_.get(); }
+    // Null with Display::None.
+    Window* window() { return window_; }
 
     // The first scene of the content folder's project.json ("firstScene"), else `fallback`.
     std::string projectFirstScene(const std::string& fallback) const;
@@ -140,6 +145,7 @@ private:
     std::shared_ptr<ScriptRunner> script_;
     std::shared_ptr<Input> input_;
     std::unique_ptr<RunHost> host_;
+    Window* window_ = nullptr;  // owned by host_
 };
 
 }  // namespace engine

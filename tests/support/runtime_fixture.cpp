@@ -48,6 +48,15 @@ engine::RuntimeOptions defaultOptions(const std::filesystem::path& folder) {
     return options;
 }
 
+void useHiddenWindow(engine::RuntimeOptions& options, int width, int height) {
+    options.display = engine::Display::Window;
+    options.window.width = width;
+    options.window.height = height;
+    options.window.hidden = true;
+    options.window.vsync = false;
+    options.window.highDpi = false;
+}
+
 void RuntimeTest::SetUp() {
     engine::registerEngineTypes(engine::TypeRegistry::global());
     engine::log::clearProblems();

@@ -42,6 +42,9 @@ std::filesystem::path builtContent();
 engine::UtcTime defaultClockStart();
 // The options above for a test folder.
 engine::RuntimeOptions defaultOptions(const std::filesystem::path& folder);
+// A hidden GL window of this size, without vsync or high-density scaling (GL tests, which run
+// under xvfb-run).
+void useHiddenWindow(engine::RuntimeOptions& options, int width, int height);
 
 class RuntimeTest : public ::testing::Test {
 protected:

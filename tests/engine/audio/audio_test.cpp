@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 
+#include "tests/support/runtime_fixture.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -22,20 +24,22 @@ using engine::Ref;
 
 constexpr float kFrame = 1.0f / 60;
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public testsupport::RuntimeTest {
 protected:
-    engine::Engine engine;
     std::shared_ptr<engine::NullAudioBackend> out = std::make_shared<engine::NullAudioBackend>();
     Ref<AudioSource> source;
 
+    void configure(engine::RuntimeOptions& options) override {
+        options.services = engine::RuntimeServices::none();
+        options.services.audio = true;
+        options.audioOutput = out;
+    }
     void SetUp() override {
-        engine::AudioSystem::install(engine, out);
-        source = engine.createObject("Speaker")->addComponent<AudioSource>();
+        RuntimeTest::SetUp();
+        source = eng().createObject("Speaker")->addComponent<AudioSource>();
         source->playOnAwake = false;
     }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.frame(kFrame);
-    }
+    void run(int count) { frames(count, kFrame); }
     static Ref<AudioClip> clip(float seconds) { return Ref<AudioClip>(AudioClip::silent(seconds)); }
 };
 
@@ -119,7 +123,7 @@ TEST_F(AudioTest, VolumeAndPitchReachSoundsAlreadyPlaying) {
 }
 
 TEST_F(AudioTest, PlayOnAwakeAndDisableStop) {
-    auto object = engine.createObject("Loop");
+    auto object = eng().createObject("Loop");
     object->setActive(false);
     auto loop = object->addComponent<AudioSource>();
     loop->clip = clip(1);

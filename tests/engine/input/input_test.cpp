@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "tests/support/runtime_fixture.h"
 #include "engine/input/input.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,20 @@ PointerEvent pointer(PointerSource source, PointerAction action, Vector2 at, int
     return e;
 }
 
-class InputTest : public ::testing::Test {
+class InputTest : public testsupport::RuntimeTest {
 protected:
-    engine::Engine engine;
-    std::shared_ptr<Input> input = Input::install(engine);
+    void configure(engine::RuntimeOptions& options) override {
+        options.services = engine::RuntimeServices::none();
+        options.services.input = true;
+    }
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        input = runtime().input();
+    }
 
-    void frame() { engine.frame(1.0f / 60); }
+    Input* input = nullptr;
+
+    void frame() { frames(1); }
     void mouse(PointerAction action, Vector2 at) { input->handle(pointer(PointerSource::Mouse, action, at)); }
 };
 

@@ -18,6 +18,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -34,32 +35,22 @@ constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 const std::string kReference = std::string(SHREDDER_SOURCE_DIR) + "/tests/engine/render/reference/render_demo.png";
 
-class GlRenderTest : public ::testing::Test {
+class GlRenderTest : public testsupport::RuntimeTest {
 protected:
-    static inline std::unique_ptr<engine::Window> window;
-
-    static void SetUpTestSuite() {
+    void configure(engine::RuntimeOptions& options) override {
         render_demo::registerRenderDemoTypes(engine::TypeRegistry::global());
-        engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        options.highDpi = false;
-        window = engine::createWindow(options);
+        testsupport::useHiddenWindow(options, kWidth, kHeight);
+        options.services = engine::RuntimeServices::none();
+        options.services.input = true;
+        options.contentFolder = RENDER_DEMO_CONTENT_DIR;
     }
-    static void TearDownTestSuite() { window.reset(); }
-
     void SetUp() override {
-        ASSERT_FALSE(window->isHeadless()) << "no GL context: run under xvfb-run -a -s \"-screen 0 720x1280x24\"";
-        engine.setContentRoot(RENDER_DEMO_CONTENT_DIR);
-        renderer = engine::RenderSystem::install(engine, window->renderBackend());
-        window->syncScreen(engine);
+        RuntimeTest::SetUp();
+        ASSERT_FALSE(runtime().window()->isHeadless()) << "no GL context: run under xvfb-run -a -s \"-screen 0 720x1280x24\"";
+        renderer = engine::RenderSystem::of(eng());
     }
 
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60);
-    }
+    void run(int count) { frames(count); }
     engine::Image capture() {
         engine::Image image;
         EXPECT_TRUE(renderer->readPixels(image));
@@ -69,14 +60,13 @@ protected:
     }
     // The pixel where a world point appears (screen origin bottom-left, image rows top-down).
     Color pixelAt(const engine::Image& image, const Vector3& world) {
-        Vector3 s = engine::Camera::main(engine)->worldToScreenPoint(world);
+        Vector3 s = engine::Camera::main(eng())->worldToScreenPoint(world);
         int x = std::clamp(int(s.x), 0, image.width - 1), y = std::clamp(image.height - 1 - int(s.y), 0, image.height - 1);
         return image.color(x, y);
     }
-    Vector3 positionOf(const std::string& name) { return engine.find(name)->transform().position(); }
+    Vector3 positionOf(const std::string& name) { return eng().find(name)->transform().position(); }
 
-    engine::Engine engine;
-    std::shared_ptr<engine::RenderSystem> renderer;
+    engine::RenderSystem* renderer = nullptr;
 };
 
 // The palette entry whose hue is nearest to a lit, shaded colour.
@@ -95,7 +85,7 @@ int nearestPaletteEntry(const Color& c) {
 }
 
 TEST_F(GlRenderTest, DemoSceneMatchesItsReferenceImage) {
-    ASSERT_TRUE(engine.loadSceneNow("RenderDemo"));
+    ASSERT_TRUE(eng().loadSceneNow("RenderDemo"));
     run(40);
     engine::Image image = capture();
     auto stats = renderer->lastStats();
@@ -121,22 +111,22 @@ TEST_F(GlRenderTest, DemoSceneMatchesItsReferenceImage) {
 }
 
 TEST_F(GlRenderTest, FarAwayThingsTakeTheFogColourAndTheSkyIsAGradient) {
-    ASSERT_TRUE(engine.loadSceneNow("RenderDemo"));
+    ASSERT_TRUE(eng().loadSceneNow("RenderDemo"));
     run(2);
     engine::Image image = capture();
-    Color fog = engine::RenderSettings::of(engine).fogColor;
+    Color fog = engine::RenderSettings::of(eng()).fogColor;
     Color far = pixelAt(image, positionOf("Far Marker"));
     EXPECT_NEAR(far.r, fog.r, 2.5f / 255);
     EXPECT_NEAR(far.g, fog.g, 2.5f / 255);
     EXPECT_NEAR(far.b, fog.b, 2.5f / 255);
     Color top = image.color(kWidth / 2, 1);
     EXPECT_GT(top.b, top.r) << "blue overhead";
-    Color nearHorizon = pixelAt(image, engine::Camera::main(engine)->transform().position() + Vector3(0, 3, 400));
+    Color nearHorizon = pixelAt(image, engine::Camera::main(eng())->transform().position() + Vector3(0, 3, 400));
     EXPECT_GT(nearHorizon.r, top.r) << "warmer towards the horizon";
 }
 
 TEST_F(GlRenderTest, LevelColoursFollowEachRenderersOwnMaterial) {
-    ASSERT_TRUE(engine.loadSceneNow("RenderDemo"));
+    ASSERT_TRUE(eng().loadSceneNow("RenderDemo"));
     run(2);
     const std::pair<const char*, int> boxes[] = {{"Level Box 0", 0}, {"Level Box 3", 3}, {"Level Box 6", 6}};
     auto frontOf = [&](const char* name) { return positionOf(name) + Vector3(0, 0, -0.46f); };
@@ -146,7 +136,7 @@ TEST_F(GlRenderTest, LevelColoursFollowEachRenderersOwnMaterial) {
     Color locked = pixelAt(image, positionOf("Locked Item") + Vector3(0, 0.2f, 0));
     EXPECT_LT(std::max({locked.r, locked.g, locked.b}) - std::min({locked.r, locked.g, locked.b}), 0.05f);
 
-    auto first = engine.find("Level Box 0")->getComponent<engine::MeshRenderer>();
+    auto first = eng().find("Level Box 0")->getComponent<engine::MeshRenderer>();
     first->material()->setInt("_ShredderColor", 9);
     run(1);
     image = capture();
@@ -159,7 +149,7 @@ class GlSceneTest : public GlRenderTest {
 protected:
     engine::Ref<engine::Light> sun;
     void build(const std::string& shader) {
-        auto cam = engine.createObject("Camera");
+        auto cam = eng().createObject("Camera");
         cam->setTag("MainCamera");
         cam->transform().setPositionAndRotation({0, 10, 0}, engine::Quaternion::euler(90, 0, 0));
         cam->addComponent<engine::Camera>()->clearFlags = engine::ClearMode::SolidColor;
@@ -168,17 +158,17 @@ protected:
         black->setColor({0, 0, 0});
         addBox("Ground", {0, -0.05f, 0}, {20, 0.1f, 20}, 0, white);
         addBox("Cube", {0, 0.5f, 0}, {1, 1, 1}, 30, black);
-        auto light = engine.createObject("Sun");
+        auto light = eng().createObject("Sun");
         light->transform().setRotation(engine::Quaternion::euler(50, 0, 0));
         sun = light->addComponent<engine::Light>();
         sun->shadowStrength = 1;
     }
     void addBox(const std::string& name, Vector3 position, Vector3 scale, float yaw, std::shared_ptr<engine::Material> m) {
-        auto o = engine.createObject(name);
+        auto o = eng().createObject(name);
         o->transform().setPosition(position);
         o->transform().setLocalScale(scale);
         o->transform().setRotation(engine::Quaternion::euler(0, yaw, 0));
-        o->addComponent<engine::MeshFilter>()->mesh = engine.assets().load<engine::Mesh>("builtin:cube");
+        o->addComponent<engine::MeshFilter>()->mesh = eng().assets().load<engine::Mesh>("builtin:cube");
         o->addComponent<engine::MeshRenderer>()->setSharedMaterial(engine::Ref<engine::Material>(m));
     }
     static float brightness(const Color& c) { return c.r + c.g + c.b; }
@@ -200,9 +190,9 @@ TEST_F(GlSceneTest, TheSunCastsSoftShadowsThatCanBeSwitchedOff) {
 
 TEST_F(GlSceneTest, GlossySurfacesReflectTheCustomCubeMap) {
     build("Standard");
-    auto& settings = engine::RenderSettings::of(engine);
+    auto& settings = engine::RenderSettings::of(eng());
     settings.customReflection = engine::Ref<engine::Texture>(engine::Texture::gradientCube(8, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}));
-    auto cube = engine.find("Cube")->getComponent<engine::MeshRenderer>();
+    auto cube = eng().find("Cube")->getComponent<engine::MeshRenderer>();
     cube->material()->setFloat("_Reflectivity", 1);
     run(1);
     Color mirror = pixelAt(capture(), {0, 1, 0});
@@ -230,10 +220,10 @@ TEST_F(GlSceneTest, EdgesAreMultisampled) {
 
 namespace {
 
-// The window's event pump, fed with SDL events (the window stays "closed" afterwards; the
-// other tests never ask).
+// The window's event pump, fed with SDL events.
 TEST_F(GlRenderTest, SdlEventsBecomeTouchesAndEscapeTwiceCloses) {
-    auto input = engine::Input::install(engine);
+    engine::Input* input = runtime().input();
+    engine::Window* window = runtime().window();
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
@@ -245,7 +235,7 @@ TEST_F(GlRenderTest, SdlEventsBecomeTouchesAndEscapeTwiceCloses) {
     synthetic.button.which = SDL_TOUCH_MOUSEID;
     synthetic.button.x = 300;
     SDL_PushEvent(&synthetic);
-    window->pollEvents(input.get());
+    window->pollEvents(input);
     run(1);
     ASSERT_EQ(input->touchCount(), 1);
     EXPECT_EQ(input->getTouch(0).position, engine::Vector2(10, kHeight - 20));
@@ -254,10 +244,10 @@ TEST_F(GlRenderTest, SdlEventsBecomeTouchesAndEscapeTwiceCloses) {
     escape.type = SDL_KEYDOWN;
     escape.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&escape);
-    window->pollEvents(input.get());
+    window->pollEvents(input);
     EXPECT_FALSE(window->closeRequested());
     SDL_PushEvent(&escape);
-    window->pollEvents(input.get());
+    window->pollEvents(input);
     EXPECT_TRUE(window->closeRequested());
 }
 

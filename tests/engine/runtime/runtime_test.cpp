@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/script.h"
@@ -31,12 +32,30 @@ public:
     }
 };
 
+// Each update: the frame, its touches and what another reader of the store file sees of the
+// value written in the previous update.
+class FrameWitness : public engine::Component {
+public:
+    static inline std::vector<std::string> seen;
+    static inline std::filesystem::path storeFile;
+    void update() override {
+        auto& e = engine();
+        std::string line = std::to_string(e.time().frameCount()) + ":";
+        for (const auto& touch : engine::Input::of(e)->touches()) line += " " + std::string(engine::touchPhaseName(touch.phase));
+        auto other = engine::PreferenceStore::open(storeFile);
+        line += " committed=" + std::to_string(other->getInt("frame"));
+        seen.push_back(line);
+        e.service<engine::PreferenceStore>()->setInt("frame", int(e.time().frameCount()));
+    }
+};
+
 class RuntimeRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::log::setEcho(false);
         engine::log::clearProblems();
         engine::TypeRegistry::global().add<OpenCounter>("OpenCounter");
+        engine::TypeRegistry::global().add<FrameWitness>("FrameWitness");
         writeFile(folder_ / "content/project.json", R"({"layers": {"Platform": 9}, "firstScene": "Start"})");
         writeFile(folder_ / "content/scenes/Start.json",
                   R"({"objects": [{"name": "Menu", "components": [{"type": "OpenCounter"}]}]})");
@@ -87,6 +106,22 @@ TEST_F(RuntimeRunTest, HeadlessRunWithFixedClockConfigAndDump) {
     again.run({.firstScene = "Start", .frames = 1});
     auto prefs = engine::PreferenceStore::open(folder_ / "data" / engine::kPreferenceFileName);
     EXPECT_EQ(prefs->getInt("open_count_" + local + "_" SHREDDER_PROJECT_VERSION), 2);
+}
+
+// The frame order: script steps, then input, then the scene's update; the store commits at
+// the end of the frame.
+TEST_F(RuntimeRunTest, ScriptedTouchesReachTheSceneInTheirFrameAndWritesCommitAtItsEnd) {
+    writeFile(folder_ / "content/scenes/Witness.json", R"({"objects": [{"name": "W", "components": [{"type": "FrameWitness"}]}]})");
+    std::string error;
+    options_.script = engine::parseScript(R"([{"wait_frames": 1}, {"tap": [10, 20]}])", error);
+    ASSERT_TRUE(options_.script) << error;
+    FrameWitness::seen.clear();
+    FrameWitness::storeFile = folder_ / "data" / engine::kPreferenceFileName;
+    engine::Runtime runtime(options_);
+    auto result = runtime.run({.firstScene = "Witness"});
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_EQ(FrameWitness::seen, (std::vector<std::string>{"1: committed=0", "2: began committed=1",
+                                                            "3: ended committed=2"}));
 }
 
 TEST_F(RuntimeRunTest, TheProjectNamesTheFirstScene) {

@@ -24,6 +24,8 @@
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 
+#include "tests/support/runtime_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,35 +37,24 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 const std::string kReference = std::string(SHREDDER_SOURCE_DIR) + "/tests/engine/ui/reference/ui_demo.png";
 
-class UiDemoGlTest : public ::testing::Test {
+class UiDemoGlTest : public testsupport::RuntimeTest {
 protected:
+    void configure(engine::RuntimeOptions& options) override {
+        testsupport::useHiddenWindow(options, kWidth, kHeight);
+        options.services = engine::RuntimeServices::none();
+        options.services.input = options.services.ui = true;
+        options.contentFolder = testsupport::builtContent();
+    }
     void SetUp() override {
-        engine::registerRenderTypes(engine::TypeRegistry::global());
-        engine::registerUiTypes(engine::TypeRegistry::global());
-        engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        options.highDpi = false;
-        window = engine::createWindow(options);
-        ASSERT_FALSE(window->isHeadless()) << "no GL context: run under xvfb-run -a -s \"-screen 0 720x1280x24\"";
-        engine.setContentRoot(SHREDDER_CONTENT_DIR);
-        input = engine::Input::install(engine).get();
-        renderer = engine::RenderSystem::install(engine, window->renderBackend());
-        engine::UiSystem::install(engine);
-        window->syncScreen(engine);
+        RuntimeTest::SetUp();
+        ASSERT_FALSE(runtime().window()->isHeadless()) << "no GL context: run under xvfb-run -a -s \"-screen 0 720x1280x24\"";
+        input = runtime().input();
+        renderer = engine::RenderSystem::of(eng());
     }
-    void TearDown() override {
-        engine.shutdown();
-        window.reset();
-    }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60);
-    }
+    void run(int count) { frames(count); }
     engine::Vector2 centreOf(const std::string& path) {
         engine::Rect r;
-        EXPECT_TRUE(engine::screenRectOf(*engine.find(path)->getComponent<engine::RectTransform>(), r)) << path;
+        EXPECT_TRUE(engine::screenRectOf(*eng().find(path)->getComponent<engine::RectTransform>(), r)) << path;
         return r.center();
     }
     void tap(engine::Vector2 at) {
@@ -73,18 +64,16 @@ protected:
         run(1);
     }
 
-    std::unique_ptr<engine::Window> window;
-    engine::Engine engine;
     engine::Input* input = nullptr;
-    std::shared_ptr<engine::RenderSystem> renderer;
+    engine::RenderSystem* renderer = nullptr;
 };
 
 TEST_F(UiDemoGlTest, DemoSceneMatchesItsReferenceImage) {
-    ASSERT_TRUE(engine.loadSceneNow("UiDemo"));
+    ASSERT_TRUE(eng().loadSceneNow("UiDemo"));
     // A 3D model inside the scroll view, drawn above the UI by its render queue.
-    auto tile = engine.find("Canvas/Panel/Scroll View/Content/Tile 2");
+    auto tile = eng().find("Canvas/Panel/Scroll View/Content/Tile 2");
     ASSERT_TRUE(tile);
-    auto model = engine.createObject("Model", &tile->transform());
+    auto model = eng().createObject("Model", &tile->transform());
     model->addComponent<engine::RectTransform>()->sizeDelta = {120, 120};
     model->transform().setLocalScale({110, 110, 110});
     model->transform().setLocalEulerAngles({30, 45, 0});
@@ -98,9 +87,9 @@ TEST_F(UiDemoGlTest, DemoSceneMatchesItsReferenceImage) {
     tap(centreOf("Canvas/Panel/Message"));
     input->handle(engine::TextEvent{"Hi there"});
     run(30);
-    auto field = engine.find("Canvas/Panel/Message")->getComponent<engine::InputField>();
+    auto field = eng().find("Canvas/Panel/Message")->getComponent<engine::InputField>();
     EXPECT_EQ(field->text(), "Hi there");
-    EXPECT_EQ(engine.find("Canvas/Panel/Language")->getComponent<engine::Dropdown>()->options.size(), 86u);
+    EXPECT_EQ(eng().find("Canvas/Panel/Language")->getComponent<engine::Dropdown>()->options.size(), 86u);
 
     engine::Image image;
     ASSERT_TRUE(renderer->readPixels(image));
@@ -131,11 +120,11 @@ TEST_F(UiDemoGlTest, DemoSceneMatchesItsReferenceImage) {
 }
 
 TEST_F(UiDemoGlTest, TheDropdownOpensItsListAboveEverything) {
-    ASSERT_TRUE(engine.loadSceneNow("UiDemo"));
+    ASSERT_TRUE(eng().loadSceneNow("UiDemo"));
     run(2);
     tap(centreOf("Canvas/Panel/Language"));
     run(2);
-    auto dropdown = engine.find("Canvas/Panel/Language")->getComponent<engine::Dropdown>();
+    auto dropdown = eng().find("Canvas/Panel/Language")->getComponent<engine::Dropdown>();
     ASSERT_TRUE(dropdown->isExpanded());
     engine::Image image;
     ASSERT_TRUE(renderer->readPixels(image));
