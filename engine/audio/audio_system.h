@@ -1,8 +1,10 @@
 #pragma once
 // The audio service: owns the sound output and advances it once per frame.
 //
-//   engine::AudioSystem::install(engine, engine::AudioBackendKind::OpenAL);  // the game
-//   engine::AudioSystem::install(engine, engine::AudioBackendKind::Null);    // headless, tests
+// engine::Runtime installs it: OpenAL with a window, the null output otherwise
+// (RuntimeOptions::audioOutput: a test double).
+//
+//   engine::AudioSystem* audio = engine::AudioSystem::of(runtime.engine());
 //
 // OpenAL without a usable device falls back to the null backend with one log line. Audio
 // sources used without an installed system install the null one on first use, so headless

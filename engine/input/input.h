@@ -1,9 +1,8 @@
 #pragma once
 // The input service: touches, the mouse, keys and typed text for the current frame.
 //
-//   auto input = engine::Input::install(engine);   // install before other systems: it reads
-//                                                    // its events in beginFrame()
-//   window->pollEvents(*input);                     // the SDL window feeds device events
+//   engine::Input* input = runtime.input();          // engine::Runtime installs it; the window
+//                                                    // feeds it device events
 //   input->pushTouch(0, engine::TouchPhase::Began, {360, 200});   // scripts and tests
 //   ...
 //   if (auto* in = engine::Input::of(engine))        // in components

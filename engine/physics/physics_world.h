@@ -2,7 +2,7 @@
 // The physics world of one engine: an engine system that steps Bullet once per fixed step and
 // delivers contact and trigger events, and a service for queries.
 //
-//   auto physics = engine::PhysicsWorld::install(engine);   // before objects become active
+//   engine::PhysicsWorld* physics = engine::PhysicsWorld::of(engine);  // engine::Runtime installs it
 //   engine::RaycastHit hit;
 //   if (physics->raycast(origin, Vector3::down(), hit, 2.0f, Layers::mask({"Platform"}))) ...
 //

@@ -2,9 +2,9 @@
 // The renderer as an engine system: every frame's render() draws all enabled cameras through
 // the render backend (GL from the window, or the null backend).
 //
-//   auto window = engine::createWindow(options);                    // window.h
-//   auto renderer = engine::RenderSystem::install(engine, window->renderBackend());
-//   ... engine.frame(dt); window->present();
+// engine::Runtime installs it on its window's backend with every display but Display::None.
+//
+//   engine::RenderSystem* renderer = engine::RenderSystem::of(runtime.engine());
 //   renderer->saveScreenshotPng("shot.png");                        // the last frame
 //
 // UI code fills overlay() during layout(); it is drawn over every camera and then cleared.

@@ -1,19 +1,10 @@
 #pragma once
 // The game's window with its GL context and render backend, or a null twin for headless runs.
 //
-//   engine::WindowOptions options;                  // portrait 720 x 1280, resizable, vsync, 4x MSAA
-//   options.headless = args.headless;
-//   std::unique_ptr<engine::Window> window = engine::createWindow(options);
-//   auto input = engine::Input::install(engine);    // input first: it reads events in beginFrame
-//   engine::RenderSystem::install(engine, window->renderBackend());
-//   while (!window->closeRequested() && !engine.quitRequested()) {
-//       window->pollEvents(input.get());            // SDL events -> touches, keys, text
-//       window->syncScreen(engine);                 // engine::Screen = drawable size and dpi
-//       engine.frame(dt);
-//       window->present();                          // shows the frame, swaps (vsync)
-//   }
-// or simply an engine::Runtime (engine/runtime). Without a display (or when SDL or GL fail)
-// createWindow logs why and returns the null window.
+// engine::Runtime (engine/runtime) opens it from RuntimeOptions::window, installs input and
+// rendering on it, and its WindowHost runs the frames: pollEvents (SDL events -> touches, keys,
+// text), syncScreen (engine::Screen = drawable size and dpi), the engine's frame, present.
+// Without a display (or when SDL or GL fail) createWindow logs why and returns the null window.
 
 #include "engine/render/render_backend.h"
 

@@ -1,8 +1,6 @@
 #pragma once
-// The UI's part of the frame. Install it after the input service:
-//
-//   engine::Input::install(engine);
-//   engine::UiSystem& ui = engine::UiSystem::install(engine);
+// The UI's part of the frame. engine::Runtime installs it after the input service, whose
+// touches it reads.
 //
 // beginFrame: the event system turns this frame's touches into pointer events (down, up,
 // click, drag) on the UI drawn last frame. layout (after lateUpdate): animators advance, then
