@@ -58,14 +58,16 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), engine_
     engine_->setContentRoot(options_.contentFolder);
     if (options_.seed) engine_->random().seed(*options_.seed);
     if (options_.text) engine_->setService<TextEngine>(options_.text);
-    if (options_.services.platform) installPlatform();
-    installScript();
+    // Each step adds its systems after the ones before it; the engine runs every phase in
+    // this order.
+    if (options_.services.platform) installPlatform();  // HTTP, remote settings, preference store
+    installScript();                                     // script steps
     if (options_.services.physics) PhysicsWorld::install(*engine_);
     if (options_.services.audio && options_.audioOutput) AudioSystem::install(*engine_, options_.audioOutput);
     else if (options_.services.audio)
         AudioSystem::install(*engine_, options_.display == Display::Window ? AudioBackendKind::OpenAL
                                                                             : AudioBackendKind::Null);
-    installDisplayAndInput();
+    installDisplayAndInput();  // input, renderer
     if (options_.services.ui) {
         assert(input_ && "the UI system needs the input service");
         UiSystem::install(*engine_);

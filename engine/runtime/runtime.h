@@ -88,7 +88,8 @@ struct RuntimeOptions {
     std::optional<uint64_t> seed;         // of the shared random generator
     LaunchConfig config;
     float remoteSettingsTimeoutSeconds = 10;
-    // The sound output instead of the display's choice (a test double derived from the null one).
+    // The sound output instead of the display's choice (tests: OpenAL without a window, or a
+    // double derived from the null one).
     std::shared_ptr<AudioBackend> audioOutput;
     // Fonts to share between runtimes of one process (tests); absent: loaded from the content
     // folder's fonts on first use.
@@ -99,10 +100,10 @@ struct RuntimeOptions {
 
 struct RuntimeRun {
     // Loaded before the first frame; empty: whatever is loaded stays.
-    std::string firstScene;
-    std::optional<int64_t> frames;
-    std::optional<std::filesystem::path> dumpFile;        // written when the run ends
-    std::optional<std::filesystem::path> screenshotFile;  // written when the run ends
+    std::string firstScene{};
+    std::optional<int64_t> frames{};
+    std::optional<std::filesystem::path> dumpFile{};        // written when the run ends
+    std::optional<std::filesystem::path> screenshotFile{};  // written when the run ends
     const volatile std::sig_atomic_t* stopFlag = nullptr; // set by a signal handler
 };
 

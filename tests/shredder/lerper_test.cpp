@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "foundation/lerper.h"
 #include "foundation/register_foundation_types.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,26 @@ using ShredderGame::Tools::Lerper;
 
 namespace {
 
-class LerperTest : public ::testing::Test {
+// The engine core alone.
+class LerperTest : public testsupport::RuntimeTest {
 protected:
+    void configure(RuntimeOptions& options) override { options.services = RuntimeServices::none(); }
     void SetUp() override {
         ShredderGame::registerFoundationTypes(TypeRegistry::global());
-        host_ = eng_.createObject("Tweens");
+        RuntimeTest::SetUp();
+        host_ = eng().createObject("Tweens");
         host_->addComponent<Lerper>();
     }
-    void TearDown() override { Lerper::instance.reset(); }
+    void TearDown() override {
+        RuntimeTest::TearDown();
+        Lerper::instance.reset();
+    }
 
     // Runs frames of `dt` and records, per frame, the values delivered in it ("|" marks a frame).
-    void frames(int count, float dt) {
+    void loggedFrames(int count, float dt) {
         for (int i = 0; i < count; ++i) {
             log_.push_back("|");
-            eng_.frame(dt);
+            frames(1, dt);
         }
     }
     std::function<void(float)> recordValue() {
@@ -37,7 +44,6 @@ protected:
         return [this] { ++finished_, log_.push_back("done"); };
     }
 
-    Engine eng_;
     Ref<SceneObject> host_;
     std::vector<float> values_;
     std::vector<std::string> log_;
@@ -65,28 +71,28 @@ TEST_F(LerperTest, ValueSequencesFollowTheFrameTimes) {
         SCOPED_TRACE(c.name);
         values_.clear();
         finished_ = 0;
-        eng_.frame(c.dt);
+        frames(1, c.dt);
         Lerper::LerpFloat(0, 10, c.time, recordValue(), recordFinish(), c.smooth);
         ASSERT_EQ(values_.size(), 1u);
         EXPECT_FLOAT_EQ(values_[0], 0) << "the first value is delivered inside the call";
-        eng_.frame(c.dt);
-        for (int f = 2; f < c.framesToFinish && finished_ == 0; ++f) eng_.frame(c.dt);
+        frames(1, c.dt);
+        for (int f = 2; f < c.framesToFinish && finished_ == 0; ++f) frames(1, c.dt);
         EXPECT_EQ(finished_, 0) << "not finished one frame early";
-        eng_.frame(c.dt);
+        frames(1, c.dt);
         EXPECT_EQ(finished_, 1);
         ASSERT_EQ(values_.size(), c.expected.size());
         for (size_t i = 0; i < values_.size(); ++i) EXPECT_NEAR(values_[i], c.expected[i], 2e-3f) << "value " << i;
-        frames(3, c.dt);
+        loggedFrames(3, c.dt);
         EXPECT_EQ(values_.size(), c.expected.size()) << "nothing after the finish";
         EXPECT_EQ(finished_, 1);
     }
 }
 
 TEST_F(LerperTest, OneValueAndTheFinishPerFrame) {
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     log_.push_back("call");
     Lerper::LerpFloat(0, 10, 1, recordValue(), recordFinish(), false);
-    frames(6, 0.25f);
+    loggedFrames(6, 0.25f);
     const std::vector<std::string> expected = {"call", "0.000000", "|", "2.500000", "|", "5.000000", "|", "7.500000",
                                                "|", "10.000000", "|", "10.000000", "done", "|"};
     EXPECT_EQ(log_, expected);
@@ -101,15 +107,15 @@ TEST_F(LerperTest, ZeroAndNegativeTimeFinishInsideTheCall) {
         ASSERT_EQ(values_.size(), 1u);
         EXPECT_EQ(values_[0], 7);
         EXPECT_EQ(finished_, 1);
-        eng_.frame(0.1f);
+        frames(1, 0.1f);
         EXPECT_EQ(values_.size(), 1u);
     }
 }
 
 TEST_F(LerperTest, WithoutAFinishActionTheEndIsStillDelivered) {
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     Lerper::LerpFloat(0, 1, 0.5f, recordValue(), nullptr, false);
-    frames(4, 0.25f);
+    loggedFrames(4, 0.25f);
     const std::vector<float> expected = {0, 0.5f, 1, 1};
     EXPECT_EQ(values_, expected);
 }
@@ -118,17 +124,17 @@ TEST_F(LerperTest, WithoutAFinishActionTheEndIsStillDelivered) {
 TEST_F(LerperTest, TwoTweensOnOneTargetBothRun) {
     float target = 0;
     int finishes = 0;
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     Lerper::LerpFloat(0, 10, 0.5f, [&](float v) { target = v; }, [&] { ++finishes; });
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     Lerper::LerpFloat(100, 20, 0.5f, [&](float v) { target = v; }, [&] { ++finishes; });
     EXPECT_EQ(target, 100);
-    eng_.frame(0.25f);  // first: 10 (i = 0); second: 60
+    frames(1, 0.25f);  // first: 10 (i = 0); second: 60
     EXPECT_EQ(target, 60);
-    eng_.frame(0.25f);  // first finishes with 10; second: 20 (i = 0)
+    frames(1, 0.25f);  // first finishes with 10; second: 20 (i = 0)
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(target, 20);
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     EXPECT_EQ(finishes, 2);
     EXPECT_EQ(target, 20);
 }
@@ -138,10 +144,10 @@ TEST_F(LerperTest, VectorAndOrientationBlendTowardsTheEnd) {
     std::vector<Quaternion> turns;
     bool positionDone = false, turnDone = false;
     const Quaternion from = Quaternion::identity(), to = Quaternion::euler(0, 90, 0);
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     Lerper::LerpVector3({0, 0, 0}, {4, -8, 2}, 1, [&](Vector3 v) { positions.push_back(v); }, [&] { positionDone = true; });
     Lerper::LerpQuaternion(from, to, 1, [&](Quaternion q) { turns.push_back(q); }, [&] { turnDone = true; });
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     ASSERT_EQ(positions.size(), 2u);
     EXPECT_NEAR(positions[1].x, 1, 1e-5f);
     EXPECT_NEAR(positions[1].y, -2, 1e-5f);
@@ -151,7 +157,7 @@ TEST_F(LerperTest, VectorAndOrientationBlendTowardsTheEnd) {
     const Quaternion quarter = Quaternion::lerp(from, to, 0.25f);
     EXPECT_NEAR(Quaternion::dot(turns[1], quarter), 1, 1e-6f);
     EXPECT_NEAR(Quaternion::dot(turns[1], turns[1]), 1, 1e-5f) << "normalised";
-    for (int i = 0; i < 4; ++i) eng_.frame(0.25f);
+    for (int i = 0; i < 4; ++i) frames(1, 0.25f);
     EXPECT_TRUE(positionDone);
     EXPECT_TRUE(turnDone);
     EXPECT_EQ(positions.back(), (Vector3{4, -8, 2}));
@@ -159,13 +165,13 @@ TEST_F(LerperTest, VectorAndOrientationBlendTowardsTheEnd) {
 }
 
 TEST_F(LerperTest, DeactivatingTheHostStopsEveryTweenSilently) {
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     Lerper::LerpFloat(0, 10, 1, recordValue(), recordFinish(), false);
     Lerper::LerpFloat(0, 10, 1, recordValue(), recordFinish(), true);
-    eng_.frame(0.25f);
+    frames(1, 0.25f);
     EXPECT_EQ(values_.size(), 4u);
     host_->setActive(false);
-    frames(6, 0.25f);
+    loggedFrames(6, 0.25f);
     EXPECT_EQ(values_.size(), 4u);
     EXPECT_EQ(finished_, 0);
 }

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
+#include "engine/audio/openal_audio_backend.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -141,44 +141,58 @@ TEST_F(AudioTest, SourceWithoutClipPlaysNothing) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST(AudioSystemTest, SourcesWithoutAnInstalledSystemUseTheNullOne) {
-    engine::Engine engine;
-    auto source = engine.createObject("Speaker")->addComponent<AudioSource>();
+// The engine core alone: no audio system until a source needs one.
+class NoAudioSystemTest : public testsupport::RuntimeTest {
+protected:
+    void configure(engine::RuntimeOptions& options) override { options.services = engine::RuntimeServices::none(); }
+};
+
+TEST_F(NoAudioSystemTest, SourcesUseTheNullOne) {
+    ASSERT_EQ(engine::AudioSystem::of(eng()), nullptr);
+    auto source = eng().createObject("Speaker")->addComponent<AudioSource>();
     source->clip = Ref<AudioClip>(AudioClip::silent(1));
     source->play();
-    ASSERT_NE(engine::AudioSystem::of(engine), nullptr);
-    EXPECT_EQ(engine::AudioSystem::of(engine)->backend().name(), "null");
+    ASSERT_NE(engine::AudioSystem::of(eng()), nullptr);
+    EXPECT_EQ(engine::AudioSystem::of(eng())->backend().name(), "null");
     EXPECT_TRUE(source->isPlaying());
 }
 
-TEST(AudioSystemTest, OpenAlPlaysOnTheNullOutputDevice) {
-    // OpenAL Soft's "No Output" device: real sources and buffers, no sound card.
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    engine::Engine engine;
-    auto system = engine::AudioSystem::install(engine, engine::AudioBackendKind::OpenAL);
-    if (system->backend().name() != "openal") GTEST_SKIP() << "OpenAL Soft has no null output here";
-    auto source = engine.createObject("Speaker")->addComponent<AudioSource>();
+// OpenAL Soft's "No Output" device: real sources and buffers, no sound card.
+class OpenAlTest : public testsupport::RuntimeTest {
+protected:
+    void configure(engine::RuntimeOptions& options) override {
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        options.services = engine::RuntimeServices::none();
+        options.services.audio = true;
+        std::string error;
+        options.audioOutput = engine::createOpenAlAudioBackend(error);
+    }
+};
+
+TEST_F(OpenAlTest, PlaysOnTheNullOutputDevice) {
+    if (engine::AudioSystem::of(eng())->backend().name() != "openal") GTEST_SKIP() << "OpenAL Soft has no null output here";
+    auto source = eng().createObject("Speaker")->addComponent<AudioSource>();
     source->clip = Ref<AudioClip>(AudioClip::silent(2));
     source->play();
     for (int i = 0; i < 8; ++i) source->playOneShot(source->clip);
     EXPECT_TRUE(source->isPlaying());
     source->stop();
     EXPECT_FALSE(source->isPlaying());
-    engine.shutdown();
 }
 
-class AudioClipFileTest : public ::testing::Test {
+// Sound files in the test's content folder.
+class AudioClipFileTest : public testsupport::RuntimeTest {
 protected:
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("audio-test-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(root / "sounds"); }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void configure(engine::RuntimeOptions& options) override { options.services = engine::RuntimeServices::none(); }
 
     void writeTone(const std::string& name, int frames, int channels, int rate) {
+        const std::filesystem::path folder = options().contentFolder / "sounds";
+        std::filesystem::create_directories(folder);
         SF_INFO info{};
         info.samplerate = rate;
         info.channels = channels;
         info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* f = sf_open((root / "sounds" / name).c_str(), SFM_WRITE, &info);
+        SNDFILE* f = sf_open((folder / name).c_str(), SFM_WRITE, &info);
         ASSERT_NE(f, nullptr);
         std::vector<short> samples(size_t(frames * channels));
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = short(8000 * std::sin(double(i) * 0.05));
@@ -191,17 +205,14 @@ TEST_F(AudioClipFileTest, ClipsLoadByContentPathWithTheirLength) {
     engine::registerAudioTypes(engine::TypeRegistry::global());
     writeTone("knock.wav", 11025, 1, 22050);
     writeTone("loop.wav", 44100, 2, 44100);
-    std::filesystem::create_directories(root / "scenes");
-    engine::Engine engine;
-    engine.setContentRoot(root);
-    auto knock = engine.assets().load<AudioClip>("sounds/knock.wav");
-    auto loop = engine.assets().load<AudioClip>("sounds/loop.wav");
+    auto knock = eng().assets().load<AudioClip>("sounds/knock.wav");
+    auto loop = eng().assets().load<AudioClip>("sounds/loop.wav");
     ASSERT_TRUE(knock && loop);
     EXPECT_FLOAT_EQ(knock->length(), 0.5f);
     EXPECT_EQ(loop->channels(), 2);
     EXPECT_FLOAT_EQ(loop->length(), 1.0f);
     std::string error;
-    EXPECT_FALSE(engine.assets().load<AudioClip>("sounds/missing.wav", &error));
+    EXPECT_FALSE(eng().assets().load<AudioClip>("sounds/missing.wav", &error));
     EXPECT_NE(error.find("missing.wav"), std::string::npos);
 }
 

@@ -1,14 +1,13 @@
 #include "engine/core/engine.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/iso8601.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
-using engine::FixedTimeZone;
-using engine::GameClock;
 using engine::parseIso8601;
 
 namespace {
@@ -18,6 +17,21 @@ engine::UtcTime at(const char* text) {
     EXPECT_TRUE(t.has_value()) << text;
     return t.value_or(engine::UtcTime{});
 }
+
+// The platform services alone; each test starts the runtime with its own clock.
+class GameClockTest : public testsupport::RuntimeTest {
+protected:
+    void configure(engine::RuntimeOptions& options) override {
+        options.services = engine::RuntimeServices::none();
+        options.services.platform = true;
+    }
+    engine::Clock& startClock(const char* start, std::optional<int> utcOffsetMinutes) {
+        options().clockStart = at(start);
+        options().utcOffsetMinutes = utcOffsetMinutes;
+        restart();
+        return *eng().service<engine::Clock>();
+    }
+};
 
 TEST(Iso8601, AcceptedAndRefusedForms) {
     const std::pair<const char*, const char*> accepted[] = {
@@ -36,22 +50,21 @@ TEST(Iso8601, AcceptedAndRefusedForms) {
         EXPECT_FALSE(parseIso8601(text).has_value()) << text;
 }
 
-TEST(GameClockTest, StartsAtTheFixedInstantAndFollowsUnscaledGameTime) {
-    engine::Engine engine;
-    GameClock clock(at("2024-02-28T23:30:00Z"), engine, std::make_shared<FixedTimeZone>(60));
+TEST_F(GameClockTest, StartsAtTheFixedInstantAndFollowsUnscaledGameTime) {
+    engine::Clock& clock = startClock("2024-02-28T23:30:00Z", 60);
     EXPECT_EQ(engine::formatIso8601(clock.utcNow()), "2024-02-28T23:30:00.000Z");
     EXPECT_EQ(clock.localNow().format("yyyy/MM/dd HH:mm"), "2024/02/29 00:30");  // local date crosses midnight
 
-    for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60.0f);
+    frames(60);
     EXPECT_EQ(engine::formatIso8601(clock.utcNow()), "2024-02-28T23:30:01.000Z");
 
-    engine.time().setTimeScale(0);  // a paused game does not stop the clock
-    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60.0f);
+    eng().time().setTimeScale(0);  // a paused game does not stop the clock
+    frames(30);
     EXPECT_EQ(engine::formatIso8601(clock.utcNow()), "2024-02-28T23:30:01.500Z");
     EXPECT_EQ(clock.utcCivilNow().format("yyyy-MM-dd HH:mm:ss.fff"), "2024-02-28 23:30:01.500");
 }
 
-TEST(SystemTimeZoneTest, FollowsTheProcessZoneWithDaylightSaving) {
+TEST_F(GameClockTest, FollowsTheProcessZoneWithDaylightSaving) {
     const char* previous = std::getenv("TZ");
     std::string saved = previous ? previous : "";
     ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
@@ -60,9 +73,7 @@ TEST(SystemTimeZoneTest, FollowsTheProcessZoneWithDaylightSaving) {
     EXPECT_EQ(zone.offsetMinutesAt(at("2024-01-15T12:00:00Z")), -300);
     EXPECT_EQ(zone.offsetMinutesAt(at("2024-07-15T12:00:00Z")), -240);
 
-    engine::Engine engine;
-    GameClock clock(at("2024-07-01T02:00:00Z"), engine);
-    EXPECT_EQ(clock.localNow().format("yyyy/MM/dd"), "2024/06/30");
+    EXPECT_EQ(startClock("2024-07-01T02:00:00Z", std::nullopt).localNow().format("yyyy/MM/dd"), "2024/06/30");
     if (previous) ::setenv("TZ", saved.c_str(), 1);
     else ::unsetenv("TZ");
     ::tzset();

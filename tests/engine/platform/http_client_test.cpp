@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,22 +14,30 @@ using platformtest::pumpUntil;
 
 namespace {
 
-class HttpClientTest : public ::testing::Test {
+// The platform services alone; the client is the runtime's.
+class HttpClientTest : public testsupport::RuntimeTest {
 protected:
+    void configure(engine::RuntimeOptions& options) override {
+        options.services = engine::RuntimeServices::none();
+        options.services.platform = true;
+    }
     void SetUp() override {
         engine::log::setEcho(false);
-        http_ = std::make_shared<HttpClient>();
-        engine_.addSystem(http_);
+        RuntimeTest::SetUp();
+        http_ = eng().service<HttpClient>();
     }
-    void TearDown() override { engine::log::setEcho(true); }
+    void TearDown() override {
+        RuntimeTest::TearDown();
+        engine::log::setEcho(true);
+    }
 
     bool waitFor(const std::shared_ptr<const HttpResponse>& response) {
-        return pumpUntil(engine_, *http_, [&] { return response->done; });
+        return pumpUntil(eng(), *http_, [&] { return response->done; });
     }
 
-    LocalHttpServer server_;  // outlives the client, which closes its kept-alive connections first
-    engine::Engine engine_;
-    std::shared_ptr<HttpClient> http_;
+    // Outlives the client (stopped in TearDown), which closes its kept-alive connections first.
+    LocalHttpServer server_;
+    HttpClient* http_ = nullptr;
 };
 
 // Posts from a timed sequence and keeps what it saw after the wait.
@@ -50,12 +59,11 @@ public:
 };
 
 TEST_F(HttpClientTest, PostDeliversBodyContentTypeAndHeadersAndResumesTheWaitingSequence) {
-    engine_.setService<HttpClient>(http_);
-    auto object = engine_.createObject("Poster");
+    auto object = eng().createObject("Poster");
     auto poster = object->addComponent<Poster>();
     poster->url = server_.url("/echo");
 
-    ASSERT_TRUE(pumpUntil(engine_, *http_, [&] { return poster->seen != nullptr; }));
+    ASSERT_TRUE(pumpUntil(eng(), *http_, [&] { return poster->seen != nullptr; }));
     const HttpResponse& r = *poster->seen;
     EXPECT_TRUE(r.succeeded());
     EXPECT_EQ(r.status, 200);
@@ -106,7 +114,7 @@ TEST_F(HttpClientTest, CompletionHandlersRunOnceAndMayStartNewRequests) {
         EXPECT_TRUE(r.succeeded());
         second = http_->post(server_.url("/echo"), "two", "text/plain");
     });
-    ASSERT_TRUE(pumpUntil(engine_, *http_, [&] { return second && second->done; }));
+    ASSERT_TRUE(pumpUntil(eng(), *http_, [&] { return second && second->done; }));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(nlohmann::json::parse(second->body)["body"], "two");
     EXPECT_EQ(http_->activeCount(), 0u);
@@ -115,7 +123,7 @@ TEST_F(HttpClientTest, CompletionHandlersRunOnceAndMayStartNewRequests) {
 TEST_F(HttpClientTest, HeaderWithLineBreakIsRefusedWithoutSending) {
     auto response = http_->post(server_.url("/echo"), "x", "text/plain", {{"deviceid", "a\r\nX-Injected: 1"}});
     EXPECT_FALSE(response->done);
-    engine_.frame(1.0f / 60.0f);
+    frames(1);
     EXPECT_TRUE(response->done);
     EXPECT_TRUE(response->isNetworkError);
     EXPECT_EQ(response->error, "malformed header");
@@ -123,9 +131,9 @@ TEST_F(HttpClientTest, HeaderWithLineBreakIsRefusedWithoutSending) {
 
 TEST_F(HttpClientTest, ShutdownCompletesOpenRequestsAsNetworkErrors) {
     auto response = http_->get(server_.url("/hang"), 30);
-    engine_.frame(1.0f / 60.0f);
+    frames(1);
     EXPECT_FALSE(response->done);
-    engine_.shutdown();
+    stop();
     EXPECT_TRUE(response->done);
     EXPECT_TRUE(response->isNetworkError);
 }

@@ -1,7 +1,9 @@
 #include "platform_test_support.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/preference_store.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,7 +25,7 @@ protected:
         engine::log::clearProblems();
     }
     void TearDown() override { engine::log::setEcho(true); }
-    std::filesystem::path file() const { return folder_ / "prefs.sqlite"; }
+    std::filesystem::path file() const { return folder_ / engine::kPreferenceFileName; }
     std::vector<std::filesystem::path> asideFiles() const {
         std::vector<std::filesystem::path> out;
         for (auto& entry : std::filesystem::directory_iterator(folder_.path()))
@@ -81,12 +83,14 @@ TEST_F(PreferenceStoreTest, DeleteAllIsCommittedAndLaterWritesSurvive) {
 }
 
 TEST_F(PreferenceStoreTest, FramesCommitOnlyWhenSomethingChanged) {
-    engine::Engine engine;
-    auto store = PreferenceStore::open(file());
-    engine.addSystem(store);
+    engine::RuntimeOptions options = testsupport::defaultOptions(folder_.path());
+    options.services = engine::RuntimeServices::none();
+    options.services.platform = true;
+    engine::Runtime runtime(options);
+    auto* store = runtime.engine().service<PreferenceStore>();
     store->setInt("open_count", 1);
     EXPECT_TRUE(store->hasPendingChanges());
-    engine.frame(1.0f / 60.0f);
+    runtime.frames(1);
     EXPECT_FALSE(store->hasPendingChanges());
     // A second connection sees the committed value while the first is still open.
     EXPECT_EQ(PreferenceStore::open(file())->getInt("open_count"), 1);
@@ -100,7 +104,7 @@ TEST_F(PreferenceStoreTest, WriteOfTheLastFrameSurvivesSigkill) {
     if (child == 0) {
         ::dup2(output[1], STDOUT_FILENO);
         ::close(output[0]);
-        ::execl(SHREDDER_STORE_WRITER, SHREDDER_STORE_WRITER, file().c_str(), "HelixLevel", "17", nullptr);
+        ::execl(SHREDDER_STORE_WRITER, SHREDDER_STORE_WRITER, folder_.path().c_str(), "HelixLevel", "17", nullptr);
         ::_exit(127);
     }
     ::close(output[1]);

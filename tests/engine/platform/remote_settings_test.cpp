@@ -1,7 +1,9 @@
 #include "platform_test_support.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/remote_settings.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -28,18 +30,28 @@ struct Completion {
     bool operator==(const Completion&) const = default;
 };
 
-class RemoteSettingsTest : public ::testing::Test {
+// The platform services alone; the settings are the runtime's.
+class RemoteSettingsTest : public testsupport::RuntimeTest {
 protected:
-    void SetUp() override { engine::log::setEcho(false); }
-    void TearDown() override { engine::log::setEcho(true); }
+    void configure(engine::RuntimeOptions& options) override {
+        options.services = engine::RuntimeServices::none();
+        options.services.platform = true;
+        options.remoteSettingsTimeoutSeconds = 2;
+    }
+    void SetUp() override {
+        engine::log::setEcho(false);
+        RuntimeTest::SetUp();
+    }
+    void TearDown() override {
+        RuntimeTest::TearDown();
+        engine::log::setEcho(true);
+    }
 
-    // Settings on a fresh engine (as after a restart), recording every completion.
-    std::shared_ptr<RemoteSettings> start(const std::string& url) {
-        engine_ = std::make_unique<engine::Engine>();
-        http_ = std::make_shared<engine::HttpClient>();
-        engine_->addSystem(http_);
-        auto settings = RemoteSettings::create(http_, url, folder_ / "remote_settings.json", 2);
-        engine_->addSystem(settings);
+    // Settings of a new runtime (the game started again), recording every completion.
+    engine::RemoteSettings* start(const std::string& url) {
+        options().config.remoteSettingsUrl = url;
+        restart();
+        auto* settings = eng().service<RemoteSettings>();
         completions_.clear();
         settings->subscribe([this](bool s, bool c, int r) { completions_.push_back({s, c, r}); });
         return settings;
@@ -47,13 +59,12 @@ protected:
     void refresh(RemoteSettings& settings) {
         size_t before = completions_.size();
         settings.forceUpdate();
-        ASSERT_TRUE(platformtest::pumpUntil(*engine_, *http_, [&] { return completions_.size() > before; }));
+        ASSERT_TRUE(platformtest::pumpUntil(eng(), *eng().service<engine::HttpClient>(),
+                                            [&] { return completions_.size() > before; }));
     }
+    std::filesystem::path cacheFile() const { return folder() / engine::kRemoteSettingsCacheName; }
 
-    platformtest::TempFolder folder_;
-    LocalHttpServer server_;  // outlives the clients below
-    std::unique_ptr<engine::Engine> engine_;
-    std::shared_ptr<engine::HttpClient> http_;
+    LocalHttpServer server_;  // outlives the runtime, stopped in TearDown
     std::vector<Completion> completions_;
 };
 
@@ -119,7 +130,7 @@ TEST_F(RemoteSettingsTest, FailedRefreshesKeepTheCachedValues) {
         refresh(*settings);
         EXPECT_EQ(completions_.back(), c.expected);
         EXPECT_TRUE(settings->getBool("locked", false));
-        EXPECT_LT(std::filesystem::file_size(folder_ / "remote_settings.json"), 100u);
+        EXPECT_LT(std::filesystem::file_size(cacheFile()), 100u);
     }
 }
 
@@ -128,7 +139,7 @@ TEST_F(RemoteSettingsTest, WithoutAddressOrCacheEveryRefreshCompletesWithDefault
     settings->forceUpdate();
     settings->forceUpdate();
     EXPECT_TRUE(completions_.empty());  // completions come in a frame, not inside the call
-    engine_->frame(1.0f / 60.0f);
+    frames(1);
     EXPECT_EQ(completions_, (std::vector<Completion>{{false, false, 0}, {false, false, 0}}));
     EXPECT_TRUE(settings->getBool("anything", true));
     EXPECT_FALSE(settings->getBool("anything", false));
@@ -156,7 +167,7 @@ TEST_F(RemoteSettingsTest, UnreadableCacheIsIgnoredWithOneWarning) {
     };
     for (const auto& [name, text] : caches) {
         SCOPED_TRACE(name);
-        platformtest::writeFile(folder_ / "remote_settings.json", text);
+        platformtest::writeFile(cacheFile(), text);
         engine::log::clearProblems();
         auto settings = start("");
         EXPECT_FALSE(settings->getBool("locked", false));

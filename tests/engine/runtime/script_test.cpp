@@ -5,13 +5,13 @@
 #include "engine/core/reflection.h"
 #include "engine/runtime/run_loop.h"
 #include "engine/runtime/script_runner.h"
+#include "tests/support/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 
 using engine::ScriptedTouch;
 using engine::ScriptedTouchPhase;
 using platformtest::readFile;
-using platformtest::writeFile;
 
 namespace {
 
@@ -25,14 +25,19 @@ std::vector<Emitted>& emitted() {
     return list;
 }
 
+// What the probe saw; kept after the run has destroyed the scene.
+std::vector<std::string>& seenByScene() {
+    static std::vector<std::string> list;
+    return list;
+}
+
 // Sees in its update the touches of its frame (the scene side of scripted input).
 class TouchProbe : public engine::Component {
 public:
-    std::vector<std::string> seen;
     void update() override {
         for (const Emitted& e : emitted())
             if (e.frame == engine().time().frameCount())
-                seen.push_back(std::to_string(e.frame) + ":" + engine::scriptedTouchPhaseName(e.touch.phase) + "@" +
+                seenByScene().push_back(std::to_string(e.frame) + ":" + engine::scriptedTouchPhaseName(e.touch.phase) + "@" +
                                std::to_string(int(e.touch.position.x)) + "," + std::to_string(int(e.touch.position.y)));
     }
 };
@@ -47,51 +52,47 @@ public:
     }
 };
 
-class ScriptTest : public ::testing::Test {
+// A runtime with the engine core alone whose script's touches are recorded instead of
+// reaching an input service.
+class ScriptTest : public testsupport::RuntimeTest {
 protected:
+    void configure(engine::RuntimeOptions& options) override { options.services = engine::RuntimeServices::none(); }
     void SetUp() override {
         engine::log::setEcho(false);
-        engine::log::clearProblems();
         engine::TypeRegistry::global().add<TouchProbe>("TouchProbe");
         engine::TypeRegistry::global().add<ScreenBox>("ScreenBox").field("x", &ScreenBox::x).field("y", &ScreenBox::y);
         emitted().clear();
-        writeFile(folder_ / "scenes/First.json", R"({"objects": [
+        seenByScene().clear();
+        RuntimeTest::SetUp();
+        writeContent("scenes/First.json", R"({"objects": [
             {"name": "Probe", "components": [{"type": "TouchProbe"}]},
             {"name": "Canvas", "children": [
                 {"name": "Play", "components": [{"type": "ScreenBox"}]},
                 {"name": "Hidden", "active": false, "components": [{"type": "ScreenBox"}]},
                 {"name": "Label"}]}]})");
-        writeFile(folder_ / "scenes/Other.json", R"({"objects": [{"name": "Elsewhere"}]})");
-        engine_.setContentRoot(folder_.path());
-        ASSERT_TRUE(engine_.loadSceneNow("First"));
+        writeContent("scenes/Other.json", R"({"objects": [{"name": "Elsewhere"}]})");
     }
-    void TearDown() override { engine::log::setEcho(true); }
+    void TearDown() override {
+        RuntimeTest::TearDown();
+        engine::log::setEcho(true);
+    }
 
+    // A new runtime runs the script from the scene "First".
     engine::RunResult run(const std::string& script, std::optional<int64_t> frames = std::nullopt) {
         std::string error;
         auto steps = engine::parseScript(script, error);
         EXPECT_TRUE(steps.has_value()) << error;
-        runner_ = std::make_shared<engine::ScriptRunner>(engine_, steps.value_or(std::vector<engine::ScriptStep>{}),
-                                                         [this](const ScriptedTouch& t) {
-                                                             emitted().push_back({engine_.time().frameCount(), t});
-                                                         });
-        engine_.addSystem(runner_);
-        engine::HeadlessHost host;
-        engine::RunOptions options;
-        options.frames = frames;
-        return engine::runFrames(engine_, host, options, runner_.get());
+        options().script = steps.value_or(std::vector<engine::ScriptStep>{});
+        restart();
+        runtime().script()->setTouchSink([this](const ScriptedTouch& t) {
+            emitted().push_back({eng().time().frameCount(), t});
+        });
+        return runtime().run({.firstScene = "First", .frames = frames});
     }
-    std::vector<std::string> seenByScene() {
-        return engine_.find("Probe")->getComponent<TouchProbe>()->seen;
-    }
-
-    platformtest::TempFolder folder_;
-    engine::Engine engine_;
-    std::shared_ptr<engine::ScriptRunner> runner_;
 };
 
 TEST_F(ScriptTest, TouchesTapsDragsAndObjectTapsReachTheSceneFrameByFrame) {
-    const std::string mid = (folder_ / "mid.json").string();
+    const std::string mid = (folder() / "mid.json").string();
     auto result = run(R"([
         {"tap": [10, 20]},
         {"drag": {"from": [0, 0], "to": [30, 60], "frames": 3}},
@@ -114,7 +115,7 @@ TEST_F(ScriptTest, TouchesTapsDragsAndObjectTapsReachTheSceneFrameByFrame) {
 }
 
 TEST_F(ScriptTest, WaitsLoadsAndDumpsBetweenFrames) {
-    const std::string after = (folder_ / "after.json").string();
+    const std::string after = (folder() / "after.json").string();
     auto result = run(R"([{"wait_seconds": 0.5}, {"load_scene": "Other"}, {"dump": ")" + after +
                       R"("}, {"wait_frames": 0}])");
     EXPECT_EQ(result.exitCode, 0) << result.message;
@@ -126,38 +127,44 @@ TEST_F(ScriptTest, WaitsLoadsAndDumpsBetweenFrames) {
 }
 
 TEST_F(ScriptTest, StepsThatNameWhatIsNotThereFailTheRunNamingTheStep) {
-    const std::pair<const char*, const char*> cases[] = {
-        {R"([{"wait_frames": 1}, {"tap_object": "Canvas/Nope"}])",
-         R"(Script step 2 (tap_object "Canvas/Nope"): no object "Canvas/Nope" in the loaded scenes)"},
-        {R"([{"tap_object": "Canvas/Hidden"}])", R"(Script step 1 (tap_object "Canvas/Hidden"): object "Canvas/Hidden" is not active)"},
-        {R"([{"tap_object": "Canvas/Label"}])", R"(Script step 1 (tap_object "Canvas/Label"): object "Canvas/Label" has no point on the screen)"},
-        {R"([{"load_scene": "Nowhere"}])", R"(Script step 1 (load_scene "Nowhere"): no scene "Nowhere")"},
+    struct Case {
+        const char* script;
+        const char* message;
+        int64_t frames;  // run before the failing step
     };
-    for (auto [script, message] : cases) {
-        SCOPED_TRACE(script);
-        auto result = run(script);
+    const Case cases[] = {
+        {R"([{"wait_frames": 1}, {"tap_object": "Canvas/Nope"}])",
+         R"(Script step 2 (tap_object "Canvas/Nope"): no object "Canvas/Nope" in the loaded scenes)", 1},
+        {R"([{"tap_object": "Canvas/Hidden"}])", R"(Script step 1 (tap_object "Canvas/Hidden"): object "Canvas/Hidden" is not active)", 0},
+        {R"([{"tap_object": "Canvas/Label"}])", R"(Script step 1 (tap_object "Canvas/Label"): object "Canvas/Label" has no point on the screen)", 0},
+        {R"([{"load_scene": "Nowhere"}])", R"(Script step 1 (load_scene "Nowhere"): no scene "Nowhere")", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto result = run(c.script);
         EXPECT_EQ(result.exitCode, 3);
-        EXPECT_EQ(result.message, message);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.frames, c.frames);
     }
-    EXPECT_EQ(engine_.time().frameCount(), 1);  // only the first script's wait ran a frame
 }
 
 TEST_F(ScriptTest, WorldObjectsAreTappedAtTheirProjectedPoint) {
     std::string error;
     auto steps = engine::parseScript(R"([{"tap_object": "Canvas/Label"}])", error);
-    engine::ScriptRunner runner(engine_, *steps, {});
+    ASSERT_TRUE(eng().loadSceneNow("First"));
+    engine::ScriptRunner runner(eng(), *steps, {});
     runner.setWorldToScreen([](const engine::Vector3& p) { return engine::Vector2{p.x + 1, p.y + 2}; });
-    engine_.find("Canvas/Label")->transform().setPosition({10, 20, 30});
-    EXPECT_EQ(runner.screenPointOf(*engine_.find("Canvas/Label")), (engine::Vector2{11, 22}));
+    eng().find("Canvas/Label")->transform().setPosition({10, 20, 30});
+    EXPECT_EQ(runner.screenPointOf(*eng().find("Canvas/Label")), (engine::Vector2{11, 22}));
     // A screen rectangle wins over the projection.
-    EXPECT_EQ(runner.screenPointOf(*engine_.find("Canvas/Play")), (engine::Vector2{125, 220}));
+    EXPECT_EQ(runner.screenPointOf(*eng().find("Canvas/Play")), (engine::Vector2{125, 220}));
 }
 
 TEST_F(ScriptTest, FrameLimitEndsTheRunBeforeTheScript) {
     auto result = run(R"([{"wait_frames": 100}, {"tap": [1, 1]}])", 5);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.frames, 5);
-    EXPECT_FALSE(runner_->finished());
+    EXPECT_FALSE(runtime().script()->finished());
     EXPECT_TRUE(emitted().empty());
 }
 
