@@ -140,22 +140,6 @@ void probedNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatche
 
 // ---- One run ----------------------------------------------------------------------------------
 
-// The physics world as an engine system whose steps are timed.
-class TimedPhysics : public EngineSystem {
-public:
-    explicit TimedPhysics(std::shared_ptr<PhysicsWorld> world) : world_(std::move(world)) {}
-    void fixedStep(float dt) override {
-        const double start = threadSeconds();
-        world_->fixedStep(dt);
-        seconds += threadSeconds() - start;
-    }
-    void shutdown() override { world_->shutdown(); }
-    double seconds = 0;
-
-private:
-    std::shared_ptr<PhysicsWorld> world_;
-};
-
 struct Result {
     double frameMedian = 0, frame90 = 0, physicsMedian = 0, physics90 = 0;
     double pairs[kPairKindCount + 1] = {};
@@ -187,7 +171,7 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
         RuntimeOptions runtimeOptions;
         runtimeOptions.display = Display::None;
         runtimeOptions.services.input = runtimeOptions.services.ui = false;
-        runtimeOptions.services.physics = false;  // installed below, timed and with the options compared
+        runtimeOptions.collision = options;
         runtimeOptions.contentFolder = SHREDDER_CONTENT_DIR;
         runtimeOptions.dataFolder = folder;
         DeviceFacts device;
@@ -196,11 +180,7 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
         runtimeOptions.seed = kSeed;
         auto runtime = std::make_unique<Runtime>(runtimeOptions);
         Engine& e = runtime->engine();
-        auto world = std::make_shared<PhysicsWorld>(e);
-        world->setCollisionOptions(options);
-        auto timed = std::make_shared<TimedPhysics>(world);
-        e.addSystem(timed);
-        e.setService<PhysicsWorld>(world);
+        PhysicsWorld* world = PhysicsWorld::of(e);
         if (probe) {
             innerNearCallback = world->impl().dispatcher->getNearCallback();
             world->impl().dispatcher->setNearCallback(probedNearCallback);
@@ -255,7 +235,7 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
             } else {
                 topUp();
             }
-            const double physicsBefore = timed->seconds;
+            const double physicsBefore = world->stepSeconds();
             std::fill(std::begin(probeSeconds), std::end(probeSeconds), 0.0);
             const double start = threadSeconds();
             e.frame(kFrame);
@@ -265,7 +245,7 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
             frames.push_back(spent * 1000);
             result.itemsAlive += double(itemsNow) / measured;
             result.shardsAlive += double(shardsNow) / measured;
-            steps.push_back((timed->seconds - physicsBefore) * 1000);
+            steps.push_back((world->stepSeconds() - physicsBefore) * 1000);
             auto& dispatcher = *world->impl().dispatcher;
             for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
                 const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);

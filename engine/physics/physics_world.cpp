@@ -4,8 +4,18 @@
 #include "engine/physics/world_impl.h"
 
 #include <cassert>
+#include <ctime>
 
 namespace engine {
+namespace {
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 namespace detail {
 namespace {
 
@@ -113,7 +123,11 @@ void PhysicsWorld::syncTransforms() { impl_->flush(); }
 
 uint64_t PhysicsWorld::stepCount() const { return impl_->stepIndex; }
 
-void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+void PhysicsWorld::fixedStep(float dt) {
+    const double start = threadSeconds();
+    impl_->step(dt);
+    stepSeconds_ += threadSeconds() - start;
+}
 
 void PhysicsWorld::shutdown() { impl_->clear(); }
 

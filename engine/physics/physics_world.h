@@ -83,6 +83,8 @@ public:
     void syncTransforms();
     // Fixed steps simulated so far.
     uint64_t stepCount() const;
+    // Processor time the calling thread spent in those steps, in seconds (benchmarks).
+    double stepSeconds() const { return stepSeconds_; }
 
     void fixedStep(float dt) override;
     void shutdown() override;
@@ -91,6 +93,7 @@ public:
 
 private:
     std::unique_ptr<detail::WorldImpl> impl_;
+    double stepSeconds_ = 0;
 };
 
 }  // namespace engine

@@ -62,7 +62,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), engine_
     // this order.
     if (options_.services.platform) installPlatform();  // HTTP, remote settings, preference store
     installScript();                                     // script steps
-    if (options_.services.physics) PhysicsWorld::install(*engine_);
+    if (options_.services.physics) PhysicsWorld::install(*engine_, options_.collision);
     if (options_.services.audio && options_.audioOutput) AudioSystem::install(*engine_, options_.audioOutput);
     else if (options_.services.audio)
         AudioSystem::install(*engine_, options_.display == Display::Window ? AudioBackendKind::OpenAL

@@ -25,6 +25,7 @@
 // Shutdown destroys every object, then stops the systems in the same order (HTTP transfers
 // cancelled, the store flushed, physics and audio released).
 
+#include "engine/physics/physics_world.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/launch_config.h"
@@ -76,6 +77,7 @@ struct RuntimeOptions {
     WindowOptions window;        // title, size, hidden; the screen size with Display::None
     float fixedFrameTime = 0;    // seconds per frame of run(); 0: 1/60 s headless, real time in a window
     RuntimeServices services;
+    CollisionOptions collision;  // of the physics world
 
     std::filesystem::path contentFolder;  // scenes, templates, assets, fonts
     std::filesystem::path dataFolder;     // store, device identifier, remote-settings cache

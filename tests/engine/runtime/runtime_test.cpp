@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/script.h"
@@ -145,6 +146,17 @@ TEST_F(RuntimeRunTest, MissingFirstSceneEndsWithExitCodeOne) {
     auto result = runtime.run({.firstScene = "Nowhere"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.message.find("Nowhere"), std::string::npos);
+}
+
+TEST_F(RuntimeRunTest, ThePhysicsWorldHasTheCollisionOptions) {
+    options_.collision = engine::CollisionOptions::unoptimized();
+    options_.collision.maxHullPoints = 12;
+    engine::Runtime runtime(options_);
+    const engine::CollisionOptions& set = engine::PhysicsWorld::of(runtime.engine())->collisionOptions();
+    EXPECT_FALSE(set.skipUnheardTriggers);
+    EXPECT_EQ(set.maxHullPoints, 12);
+    EXPECT_FALSE(set.plainSingleShapes);
+    EXPECT_FALSE(set.simpleDebrisPairs);
 }
 
 }  // namespace
