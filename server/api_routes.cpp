@@ -2,11 +2,9 @@
 
 #include "backend/api_models.h"
 #include "server/random_ids.h"
-#include "server/request_outcome.h"
+#include "server/http_message.h"
 #include "server/route_paths.h"
 #include "server/utc_time.h"
-
-#include <httplib.h>
 
 #include <charconv>
 #include <variant>
@@ -29,17 +27,12 @@ struct Acknowledgement {
 // A handler's result: the answer's JSON text, or why the request is refused.
 using Outcome = std::variant<std::string, Rejection>;
 
-const std::string* headerOf(const httplib::Request& request, const char* name) {
-    auto it = request.headers.find(name);
-    return it == request.headers.end() ? nullptr : &it->second;
-}
-
 // Decodes the header and the body, runs `handle` and answers under the device key.
 template <class Body, class Handle>
-void serve(ServiceContext& context, const httplib::Request& request, httplib::Response& response,
+void serve(ServiceContext& context, const HttpRequest& request, HttpResponse& response,
            const char* endpoint, bool bodyUnderPlatformKey, const char* bodyName, Handle handle) {
     DeviceIdentity identity;
-    if (auto rejection = context.decoder.identify(headerOf(request, "User-Agent"), headerOf(request, "deviceid"),
+    if (auto rejection = context.decoder.identify(request.header("User-Agent"), request.header("deviceid"),
                                                   identity)) {
         return reject(response, *rejection);
     }
@@ -56,8 +49,8 @@ void serve(ServiceContext& context, const httplib::Request& request, httplib::Re
         return reject(response, {RejectReason::StorageFailure, "the records could not be stored"});
     }
     if (auto* rejection = std::get_if<Rejection>(&outcome)) return reject(response, *rejection);
-    response.set_content(VelmoraAES::AesEncrypt(std::get<std::string>(outcome), identity.deviceKey).text,
-                         "text/plain");
+    response.setContent(VelmoraAES::AesEncrypt(std::get<std::string>(outcome), identity.deviceKey).text,
+                        "text/plain");
 }
 
 std::optional<int> parseRating(const std::string& text) {
@@ -83,11 +76,11 @@ std::optional<Rejection> checkStats(const Stats& stats) {
 
 }  // namespace
 
-void registerApiRoutes(httplib::Server& http, ServiceContext& context) {
+void registerApiRoutes(Router& router, ServiceContext& context) {
     const std::string& base = context.config.basePath;
 
-    http.Post(routePattern(base, "devices/init"), [&context](const httplib::Request& request,
-                                                             httplib::Response& response) {
+    router.add("POST", routePath(base, "devices/init"), "devices/init", Router::Work::Blocking,
+               [&context](const HttpRequest& request, HttpResponse& response) {
         serve<DeviceBody>(context, request, response, "devices/init", true, "registration body",
                           [&](const DeviceIdentity& identity, const DeviceBody& body) -> Outcome {
                               context.storage.registerDevice(
@@ -96,8 +89,8 @@ void registerApiRoutes(httplib::Server& http, ServiceContext& context) {
                           });
     });
 
-    http.Post(routePattern(base, "feed/submit"), [&context](const httplib::Request& request,
-                                                            httplib::Response& response) {
+    router.add("POST", routePath(base, "feed/submit"), "feed/submit", Router::Work::Blocking,
+               [&context](const HttpRequest& request, HttpResponse& response) {
         serve<FeedbackBody>(context, request, response, "feed/submit", false, "feedback body",
                             [&](const DeviceIdentity& identity, const FeedbackBody& body) -> Outcome {
                                 std::optional<int> rating = parseRating(body.rating);
@@ -111,7 +104,8 @@ void registerApiRoutes(httplib::Server& http, ServiceContext& context) {
                             });
     });
 
-    http.Post(routePattern(base, "stats"), [&context](const httplib::Request& request, httplib::Response& response) {
+    router.add("POST", routePath(base, "stats"), "stats", Router::Work::Blocking,
+               [&context](const HttpRequest& request, HttpResponse& response) {
         serve<Stats>(context, request, response, "stats", false, "statistics body",
                      [&](const DeviceIdentity& identity, const Stats& stats) -> Outcome {
                          if (auto rejection = checkStats(stats)) return *rejection;

@@ -3,10 +3,7 @@
 #include "server/admin_access.h"
 #include "server/dashboard_page.h"
 #include "server/random_ids.h"
-#include "server/request_outcome.h"
 #include "server/route_paths.h"
-
-#include <httplib.h>
 
 #include <memory>
 
@@ -17,47 +14,41 @@ namespace {
 constexpr size_t kTopObjectsPerLevel = 5;
 constexpr size_t kLatestFeedback = 20;
 
-const std::string* headerOf(const httplib::Request& request, const char* name) {
-    auto it = request.headers.find(name);
-    return it == request.headers.end() ? nullptr : &it->second;
-}
-
-void setPrivatePageHeaders(httplib::Response& response) {
-    response.set_header("Cache-Control", "no-store");
-    response.set_header("Referrer-Policy", "no-referrer");
-    response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_header("X-Frame-Options", "DENY");
+void setPrivatePageHeaders(HttpResponse& response) {
+    response.setHeader("Cache-Control", "no-store");
+    response.setHeader("Referrer-Policy", "no-referrer");
+    response.setHeader("X-Content-Type-Options", "nosniff");
+    response.setHeader("X-Frame-Options", "DENY");
 }
 
 }  // namespace
 
-void registerDashboardRoutes(httplib::Server& http, ServiceContext& context) {
+void registerDashboardRoutes(Router& router, ServiceContext& context) {
     auto access = std::make_shared<AdminAccess>(context.config.adminToken);
     const std::string path = routePath(context.config.basePath, "dashboard");
 
-    http.Get(routePattern(context.config.basePath, "dashboard"), [&context, access, path](
-                                                                      const httplib::Request& request,
-                                                                      httplib::Response& response) {
+    router.add("GET", path, "dashboard", Router::Work::Blocking, [&context, access, path](const HttpRequest& request,
+                                                                                         HttpResponse& response) {
         if (!access->enabled()) {
             return reject(response, {RejectReason::UnknownEndpoint, "dashboard is off: no admin_token configured"});
         }
         setPrivatePageHeaders(response);
         int64_t now = context.clock();
 
-        if (request.has_param("token")) {
-            if (!access->tokenMatches(request.get_param_value("token"))) {
+        if (std::optional<std::string> token = request.queryParameter("token")) {
+            if (!access->tokenMatches(*token)) {
                 return reject(response, {RejectReason::Unauthorized, "wrong admin token"});
             }
             // Trade the token for a session cookie and drop it from the address.
-            response.set_header("Set-Cookie", std::string(AdminAccess::kCookieName) + "=" +
+            response.setHeader("Set-Cookie", std::string(AdminAccess::kCookieName) + "=" +
                                                   access->issueSession(now) + "; Path=" + path +
                                                   "; Max-Age=" + std::to_string(AdminAccess::kSessionSeconds) +
                                                   "; HttpOnly; SameSite=Strict");
-            response.set_redirect(path, 303);
+            response.redirect(path, 303);
             return;
         }
-        std::optional<std::string> cookie = AdminAccess::cookieFrom(headerOf(request, "Cookie"));
-        bool allowed = access->bearerMatches(headerOf(request, "Authorization")) ||
+        std::optional<std::string> cookie = AdminAccess::cookieFrom(request.header("Cookie"));
+        bool allowed = access->bearerMatches(request.header("Authorization")) ||
                        (cookie && access->sessionValid(*cookie, now));
         if (!allowed) {
             return reject(response, {RejectReason::Unauthorized, "admin token or session required"});
@@ -71,10 +62,10 @@ void registerDashboardRoutes(httplib::Server& http, ServiceContext& context) {
             return reject(response, {RejectReason::StorageFailure, "dashboard data could not be read"});
         }
         std::string nonce = randomHex(16);
-        response.set_header("Content-Security-Policy",
+        response.setHeader("Content-Security-Policy",
                             "default-src 'none'; script-src 'nonce-" + nonce + "'; style-src 'nonce-" + nonce +
                                 "'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
-        response.set_content(dashboardPage(summary, now, nonce), "text/html; charset=utf-8");
+        response.setContent(dashboardPage(summary, now, nonce), "text/html; charset=utf-8");
     });
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 // "dashboard" under the base path, behind the admin token.
 
+#include "server/router.h"
 #include "server/service_context.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace server {
 
-void registerDashboardRoutes(httplib::Server& http, ServiceContext& context);
+void registerDashboardRoutes(Router& router, ServiceContext& context);
 
 }  // namespace server

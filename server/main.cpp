@@ -40,7 +40,8 @@ int serve(server::ServerConfig& config, server::ServerLog& log) {
     }
 
     server::Metrics metrics;
-    server::ServiceContext context(config, *storage, metrics, log, server::systemUnixSeconds);
+    server::DatabaseHealth health([&storage] { return storage->openConnection(); });
+    server::ServiceContext context(config, *storage, health, metrics, log, server::systemUnixSeconds);
     server::HttpService service(context);
     int port = service.bind(config.listenHost, config.listenPort);
     if (port < 0) {
@@ -69,13 +70,14 @@ int serve(server::ServerConfig& config, server::ServerLog& log) {
                            {"database", storage->engineName()},
                            {"schema_version", storage->schemaVersion()},
                            {"threads", threads},
+                           {"io_threads", server::effectiveIoThreadCount(config)},
                            {"max_body_bytes", config.maxBodyBytes}});
     bool served = service.run();
     finished = true;
     kill(getpid(), SIGTERM);  // wakes the signal thread if no signal came
     signals.join();
     log.info("stopped", {{"clean", served}});
-    return served ? kOk : kCannotListen;
+    return kOk;
 }
 
 }  // namespace

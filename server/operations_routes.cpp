@@ -1,45 +1,45 @@
 #include "server/operations_routes.h"
 
-#include "server/request_outcome.h"
+#include "server/bounded_json.h"
 #include "server/route_paths.h"
-
-#include <httplib.h>
 
 namespace server {
 
 std::string settingsJson(Storage& storage) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [key, value] : storage.settings()) {
-        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(value, nullptr, false);
-        object[key] = parsed.is_discarded() ? nlohmann::ordered_json(value) : parsed;
+        std::optional<nlohmann::ordered_json> parsed = parseBoundedJson(value);
+        object[key] = parsed ? std::move(*parsed) : nlohmann::ordered_json(value);
     }
-    return object.dump();
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void registerOperationsRoutes(httplib::Server& http, ServiceContext& context) {
-    http.Get(routePattern(context.config.basePath, "settings"),
-             [&context](const httplib::Request&, httplib::Response& response) {
-                 try {
-                     response.set_header("Cache-Control", "no-store");
-                     response.set_content(settingsJson(context.storage), "application/json");
-                 } catch (const StorageError& error) {
-                     context.log.error("storage_failed", {{"endpoint", "settings"}, {"error", error.what()}});
-                     reject(response, {RejectReason::StorageFailure, "settings could not be read"});
-                 }
-             });
+void registerOperationsRoutes(Router& router, ServiceContext& context) {
+    router.add("GET", routePath(context.config.basePath, "settings"), "settings", Router::Work::Blocking,
+               [&context](const HttpRequest&, HttpResponse& response) {
+                   try {
+                       response.setHeader("Cache-Control", "no-store");
+                       response.setContent(settingsJson(context.storage), "application/json");
+                   } catch (const StorageError& error) {
+                       context.log.error("storage_failed", {{"endpoint", "settings"}, {"error", error.what()}});
+                       reject(response, {RejectReason::StorageFailure, "settings could not be read"});
+                   }
+               });
 
-    http.Get("/healthz", [&context](const httplib::Request&, httplib::Response& response) {
-        try {
-            context.storage.ping();
-            response.set_content(R"({"status":"ok"})", "application/json");
-        } catch (const StorageError& error) {
-            context.log.error("storage_failed", {{"endpoint", "healthz"}, {"error", error.what()}});
-            reject(response, {RejectReason::StorageFailure, "database unreachable"});
-        }
-    });
+    // Answered on the I/O thread from what the background check last saw, so it stays quick
+    // while the database hangs.
+    router.add("GET", "/healthz", "healthz", Router::Work::Quick,
+               [&context](const HttpRequest&, HttpResponse& response) {
+                   DatabaseHealth::State state = context.health.state();
+                   if (state.reachable) {
+                       response.setContent(R"({"status":"ok"})", "application/json");
+                   } else {
+                       reject(response, {RejectReason::StorageFailure, "database unreachable: " + state.problem});
+                   }
+               });
 
-    http.Get("/metrics", [&context](const httplib::Request&, httplib::Response& response) {
-        response.set_content(context.metrics.prometheusText(), "text/plain; version=0.0.4");
+    router.add("GET", "/metrics", "metrics", Router::Work::Quick, [&context](const HttpRequest&, HttpResponse& response) {
+        response.setContent(context.metrics.prometheusText(), "text/plain; version=0.0.4");
     });
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 // Remote settings ("settings" under the base path), "/healthz" and "/metrics".
 
+#include "server/router.h"
 #include "server/service_context.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace server {
 
-void registerOperationsRoutes(httplib::Server& http, ServiceContext& context);
+void registerOperationsRoutes(Router& router, ServiceContext& context);
 
 // The remote settings as one JSON object of key to value.
 std::string settingsJson(Storage& storage);

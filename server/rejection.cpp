@@ -17,6 +17,13 @@ std::string_view reasonName(RejectReason reason) {
         case RejectReason::UnknownEndpoint: return "unknown_endpoint";
         case RejectReason::Unauthorized: return "unauthorized";
         case RejectReason::StorageFailure: return "storage_failure";
+        case RejectReason::NestedTooDeep: return "nested_too_deep";
+        case RejectReason::MalformedRequest: return "malformed_request";
+        case RejectReason::HeadersTooLarge: return "headers_too_large";
+        case RejectReason::RequestTimeout: return "request_timeout";
+        case RejectReason::Overloaded: return "overloaded";
+        case RejectReason::TooManyConnections: return "too_many_connections";
+        case RejectReason::TooManyAttempts: return "too_many_attempts";
     }
     return "unknown";
 }
@@ -27,6 +34,11 @@ int httpStatusFor(RejectReason reason) {
         case RejectReason::UnknownEndpoint: return 404;
         case RejectReason::Unauthorized: return 401;
         case RejectReason::StorageFailure: return 503;
+        case RejectReason::HeadersTooLarge: return 431;
+        case RejectReason::RequestTimeout: return 408;
+        case RejectReason::Overloaded: return 503;
+        case RejectReason::TooManyConnections: return 503;
+        case RejectReason::TooManyAttempts: return 429;
         default: return 400;
     }
 }

@@ -20,6 +20,13 @@ enum class RejectReason {
     UnknownEndpoint,
     Unauthorized,
     StorageFailure,
+    NestedTooDeep,
+    MalformedRequest,
+    HeadersTooLarge,
+    RequestTimeout,
+    Overloaded,
+    TooManyConnections,
+    TooManyAttempts,
 };
 
 std::string_view reasonName(RejectReason reason);

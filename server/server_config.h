@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -21,12 +22,36 @@ struct ServerConfig {
     // Always starts and ends with "/".
     std::string basePath = "/";
     size_t maxBodyBytes = 64 * 1024;
-    // HTTP worker threads; 0 picks one per core (at least 8).
+    // Worker threads for the handlers that use the database; 0 picks one per core (at least 8).
     size_t threads = 0;
+    // Threads that run the network side (accepting, reading, writing); 0 picks 2.
+    size_t ioThreads = 0;
     // One log line for every answered request, not only for rejections and failures.
     bool accessLog = true;
     // Database connections of the PostgreSQL engine; 0 matches the worker threads.
     size_t databaseConnections = 0;
+
+    // What one client may send and how long it may take.
+    size_t maxHeaderBytes = 16 * 1024;
+    size_t maxHeaderCount = 64;
+    double requestHeadSeconds = 10;  // from waiting for a request to the end of its head
+    double requestSeconds = 30;      // from waiting for a request to the end of its body
+    double writeSeconds = 30;        // to write one answer
+    size_t keepAliveRequests = 1000; // requests on one connection before it is closed
+    // Open connections, overall and from one client address; more are refused with a 503.
+    size_t maxConnections = 4096;
+    size_t maxConnectionsPerAddress = 256;
+    // Requests waiting for a worker; more get a 503 at once. One that waited longer than
+    // `queueSeconds` is answered 503 without being run.
+    size_t maxQueuedRequests = 1024;
+    double queueSeconds = 5;
+    // After SIGTERM: how long requests already under way may take before their connections are cut.
+    double drainSeconds = 10;
+    // How long a database operation may take: connecting, waiting for a pooled connection, one
+    // statement. Beyond that the request gets a 503.
+    double databaseTimeoutSeconds = 5;
+    // Addresses of reverse proxies whose X-Forwarded-For and X-Forwarded-Proto are believed.
+    std::vector<std::string> trustedProxies;
 };
 
 // Fills `config` from the JSON file. Returns an error text, or nothing on success.
@@ -35,13 +60,18 @@ std::optional<std::string> loadConfigFile(const std::string& path, ServerConfig&
 // "HOST:PORT" (IPv6 hosts in brackets). Returns an error text, or nothing on success.
 std::optional<std::string> parseListenAddress(const std::string& text, std::string& host, int& port);
 
-// "/", "/api/" from "", "api", "/api", "api/"; nothing when it holds other characters than
-// letters, digits, "-", ".", "_", "~" and "/".
+// The base path with a trailing "/": "/" and "/api/v1/" from "/", "/api/v1" or "/api/v1/".
+// Nothing unless it is a clean absolute path: it starts with "/", has no empty, "." or ".."
+// segment, and holds only letters, digits, "-", ".", "_", "~" and "/".
 std::optional<std::string> normalizeBasePath(const std::string& path);
+
+// Whether `key` is a platform key: 16 lowercase hexadecimal digits.
+bool isPlatformKey(const std::string& key);
 
 // Checks what the HTTP service needs. Returns an error text, or nothing when usable.
 std::optional<std::string> validateServiceConfig(const ServerConfig& config);
 
 size_t effectiveThreadCount(const ServerConfig& config);
+size_t effectiveIoThreadCount(const ServerConfig& config);
 
 }  // namespace server

@@ -1,6 +1,7 @@
 #pragma once
-// What the route handlers share: settings, storage, metrics, log and the clock.
+// What the route handlers share: settings, storage and its health, metrics, log and the clock.
 
+#include "server/database_health.h"
 #include "server/metrics.h"
 #include "server/request_decoder.h"
 #include "server/server_config.h"
@@ -13,10 +14,11 @@
 namespace server {
 
 struct ServiceContext {
-    ServiceContext(const ServerConfig& config, Storage& storage, Metrics& metrics, ServerLog& log,
-                   std::function<int64_t()> clock)
+    ServiceContext(const ServerConfig& config, Storage& storage, DatabaseHealth& health, Metrics& metrics,
+                   ServerLog& log, std::function<int64_t()> clock)
         : config(config),
           storage(storage),
+          health(health),
           metrics(metrics),
           log(log),
           clock(std::move(clock)),
@@ -24,6 +26,7 @@ struct ServiceContext {
 
     const ServerConfig& config;
     Storage& storage;
+    DatabaseHealth& health;
     Metrics& metrics;
     ServerLog& log;
     std::function<int64_t()> clock;  // Unix seconds

@@ -2,7 +2,7 @@
 
 #include "server/utc_time.h"
 
-#include <nlohmann/json.hpp>
+#include "server/bounded_json.h"
 
 namespace server {
 
@@ -11,8 +11,9 @@ constexpr size_t kMaxKeyLength = 256;
 }
 
 std::string settingValueJson(const std::string& value) {
-    nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
-    if (!parsed.is_discarded()) return parsed.dump();
+    if (std::optional<nlohmann::ordered_json> parsed = parseBoundedJson(value)) {
+        return parsed->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
     return nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -29,6 +30,10 @@ int runSettingsSet(Storage& storage, const std::string& key, const std::string& 
                    std::ostream& err) {
     if (auto problem = checkSettingKey(key)) {
         err << "settings set: " << *problem << "\n";
+        return 2;
+    }
+    if (!jsonNestingDepth(value)) {
+        err << "settings set: the value nests deeper than " << kMaxJsonDepth << " levels\n";
         return 2;
     }
     std::string json = settingValueJson(value);

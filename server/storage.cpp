@@ -80,6 +80,7 @@ constexpr const char* kLatestFeedback =
 
 Storage::Storage(SqlDialect dialect, ConnectionPool::Connect connect, size_t connections)
     : dialect_(std::move(dialect)),
+      connect_(connect),
       pool_(std::move(connect), connections),
       batcher_([this](const std::vector<const StatsSubmission*>& batch) { return storeBatch(batch); }, 1,
                kMaxStatsBatch) {

@@ -19,6 +19,8 @@ public:
     Storage(SqlDialect dialect, ConnectionPool::Connect connect, size_t connections);
 
     const std::string& engineName() const { return dialect_.engineName; }
+    // A new connection outside the pool (the health check's). Throws StorageError.
+    std::unique_ptr<SqlConnection> openConnection() const { return connect_(); }
 
     void ping();
     void registerDevice(const DeviceRegistration& registration);
@@ -41,6 +43,7 @@ private:
     std::string addStatsInTransaction(SqlConnection& connection, const StatsSubmission& submission);
 
     SqlDialect dialect_;
+    ConnectionPool::Connect connect_;
     ConnectionPool pool_;
     StatsBatcher batcher_;
 };

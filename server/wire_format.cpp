@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace server {
 
@@ -43,24 +44,27 @@ Rejection cipherRejection(const CipherResult& result, std::string_view what) {
     }
 }
 
-std::optional<Rejection> checkWireValues(const engine::Json& value) {
-    if (value.is_number_float()) return Rejection{RejectReason::NotRecord, "a number is not an integer"};
-    if (value.is_number_unsigned()) {
-        if (value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) {
-            return Rejection{RejectReason::InvalidValue, "a number is outside the 32-bit range"};
-        }
-    } else if (value.is_number_integer()) {
-        int64_t n = value.get<int64_t>();
-        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-            return Rejection{RejectReason::InvalidValue, "a number is outside the 32-bit range"};
-        }
-    } else if (value.is_string()) {
-        if (value.get_ref<const std::string&>().find('\0') != std::string::npos) {
-            return Rejection{RejectReason::InvalidValue, "a text holds U+0000"};
-        }
-    } else if (value.is_structured()) {
-        for (const auto& item : value) {
-            if (auto rejection = checkWireValues(item)) return rejection;
+std::optional<Rejection> checkWireValues(const engine::Json& root) {
+    std::vector<const engine::Json*> pending = {&root};
+    while (!pending.empty()) {
+        const engine::Json& value = *pending.back();
+        pending.pop_back();
+        if (value.is_number_float()) return Rejection{RejectReason::NotRecord, "a number is not an integer"};
+        if (value.is_number_unsigned()) {
+            if (value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) {
+                return Rejection{RejectReason::InvalidValue, "a number is outside the 32-bit range"};
+            }
+        } else if (value.is_number_integer()) {
+            int64_t n = value.get<int64_t>();
+            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
+                return Rejection{RejectReason::InvalidValue, "a number is outside the 32-bit range"};
+            }
+        } else if (value.is_string()) {
+            if (value.get_ref<const std::string&>().find('\0') != std::string::npos) {
+                return Rejection{RejectReason::InvalidValue, "a text holds U+0000"};
+            }
+        } else if (value.is_structured()) {
+            for (const auto& item : value) pending.push_back(&item);
         }
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "engine/core/record.h"
 #include "foundation/velmora_aes.h"
+#include "server/bounded_json.h"
 #include "server/rejection.h"
 
 #include <optional>
@@ -20,7 +21,7 @@ std::optional<std::string> percentDecode(std::string_view text);
 Rejection cipherRejection(const CipherResult& result, std::string_view what);
 
 // Checks that every number in a wire record is an integer in the signed 32-bit range and that no
-// string holds U+0000, which neither database stores as text.
+// string holds U+0000, which neither database stores as text. Walks the value without recursion.
 std::optional<Rejection> checkWireValues(const engine::Json& value);
 
 // Deciphers Base64 `cipherText` under `key`, removes control characters and reads the JSON as
@@ -32,6 +33,10 @@ std::optional<Rejection> decodeRecord(std::string_view cipherText, std::string_v
     if (plain.isNull()) return Rejection{RejectReason::EmptyBody, std::string(what) + " is empty"};
     if (!plain.ok()) return cipherRejection(plain, what);
     std::string text = VelmoraAES::RemoveControlCharacters(plain.text);
+    if (!jsonNestingDepth(text)) {
+        return Rejection{RejectReason::NestedTooDeep,
+                         std::string(what) + " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    }
     engine::Json json = engine::Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         return Rejection{RejectReason::NotRecord, std::string(what) + " does not decrypt to a JSON object (wrong key?)"};

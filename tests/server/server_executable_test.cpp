@@ -2,6 +2,7 @@
 // file, the settings command beside it and a clean stop on SIGTERM.
 #include "foundation/velmora_aes.h"
 #include "server/server_config.h"
+#include "tests/server/support/raw_connection.h"
 #include "tests/server/support/subprocess.h"
 #include "tests/server/support/temp_folder.h"
 #include "tests/server/support/wire_client.h"
@@ -80,6 +81,13 @@ protected:
         bool healthy = waitForHealth(*client_, *server_);
         if (!healthy) ADD_FAILURE() << readFile(log_);
         return healthy;
+    }
+
+    // The game's configuration with the service's own members added.
+    void extendConfig(const nlohmann::json& members) {
+        nlohmann::json config = gameConfig();
+        config.update(members);
+        std::ofstream(config_, std::ios::trunc) << config.dump();
     }
 
     ProcessResult settings(const std::vector<std::string>& arguments) {
@@ -167,6 +175,31 @@ TEST_F(ServerExecutable, FinishesARequestInFlightOnSigterm) {
     close(fd);
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
     EXPECT_EQ(server_->wait(), 0);
+}
+
+// Connections still sending their heads are closed at once; one whose body is still coming is cut
+// at the drain deadline; the process exits either way.
+TEST_F(ServerExecutable, SigtermDoesNotWaitForSlowClients) {
+    extendConfig({{"request_head_seconds", 60}, {"request_seconds", 60}, {"drain_seconds", 0.5}});
+    ASSERT_TRUE(startServer());
+    std::vector<std::unique_ptr<RawConnection>> slowHeads;
+    for (int i = 0; i < 14; ++i) {
+        slowHeads.push_back(std::make_unique<RawConnection>(port_, "127.0.0.2"));
+        ASSERT_TRUE(slowHeads.back()->send("POST /stats HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: And"));
+    }
+    RawConnection slowBody(port_, "127.0.0.3");
+    ASSERT_TRUE(slowBody.send("POST /stats HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 100\r\n\r\n"));
+    std::optional<RawResponse> proceed = slowBody.readResponse();
+    ASSERT_TRUE(proceed);
+    EXPECT_EQ(proceed->status, 100);
+    ASSERT_TRUE(slowBody.send("0123456789"));
+
+    server_->signal(SIGTERM);
+    for (auto& connection : slowHeads) EXPECT_TRUE(connection->waitForClose());
+    EXPECT_TRUE(slowBody.waitForClose());
+    EXPECT_EQ(server_->wait(), 0);
+    std::string lines = readFile(log_);
+    EXPECT_NE(lines.find("\"event\":\"drain_deadline\",\"connections_cut\":1"), std::string::npos) << lines;
 }
 
 TEST_F(ServerExecutable, RefusesToStartWithoutUsableKeys) {

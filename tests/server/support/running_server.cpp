@@ -21,7 +21,8 @@ RunningServer::RunningServer(const std::string& databaseUrl, server::ServerConfi
       }) {
     config_.databaseUrl = databaseUrl;
     storage_ = server::openStorage(databaseUrl, config_.databaseConnections);
-    context_ = std::make_unique<server::ServiceContext>(config_, *storage_, metrics_, log_,
+    health_ = std::make_unique<server::DatabaseHealth>([this] { return storage_->openConnection(); });
+    context_ = std::make_unique<server::ServiceContext>(config_, *storage_, *health_, metrics_, log_,
                                                         [this] { return now_.load(); });
     service_ = std::make_unique<server::HttpService>(*context_);
     port_ = service_->bind("127.0.0.1", 0);

@@ -47,6 +47,7 @@ private:
     server::ServerLog log_;
     server::Metrics metrics_;
     std::unique_ptr<server::Storage> storage_;
+    std::unique_ptr<server::DatabaseHealth> health_;
     std::unique_ptr<server::ServiceContext> context_;
     std::unique_ptr<server::HttpService> service_;
     std::thread thread_;
