@@ -4,7 +4,8 @@
 
 namespace server {
 
-ConnectionPool::ConnectionPool(Connect connect, size_t size) : connect_(std::move(connect)) {
+ConnectionPool::ConnectionPool(Connect connect, size_t size, std::chrono::milliseconds waitLimit)
+    : connect_(std::move(connect)), waitLimit_(waitLimit) {
     for (size_t i = 0; i < std::max<size_t>(size, 1); ++i) idle_.push_back(connect_());
 }
 
@@ -17,7 +18,9 @@ ConnectionPool::Lease::~Lease() {
 
 ConnectionPool::Lease ConnectionPool::acquire() {
     std::unique_lock<std::mutex> lock(mutex_);
-    available_.wait(lock, [&] { return !idle_.empty() || missing_ > 0; });
+    if (!available_.wait_for(lock, waitLimit_, [&] { return !idle_.empty() || missing_ > 0; })) {
+        throw StorageError("no database connection came free within " + std::to_string(waitLimit_.count()) + " ms");
+    }
     if (!idle_.empty()) {
         std::unique_ptr<SqlConnection> connection = std::move(idle_.back());
         idle_.pop_back();

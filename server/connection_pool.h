@@ -1,9 +1,11 @@
 #pragma once
 // A fixed number of database connections shared by the HTTP worker threads. A broken
-// connection is dropped when it is returned and opened again on the next use.
+// connection is dropped when it is returned and opened again on the next use. Waiting for a
+// free connection is bounded, so a stalled database turns into errors instead of a queue.
 
 #include "server/sql_connection.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -17,7 +19,7 @@ public:
     using Connect = std::function<std::unique_ptr<SqlConnection>()>;
 
     // Opens every connection at once, so a wrong address fails at start-up.
-    ConnectionPool(Connect connect, size_t size);
+    ConnectionPool(Connect connect, size_t size, std::chrono::milliseconds waitLimit);
 
     class Lease {
     public:
@@ -32,13 +34,14 @@ public:
         std::unique_ptr<SqlConnection> connection_;
     };
 
-    // Waits for a free connection.
+    // Waits for a free connection; throws StorageError when none is free within the wait limit.
     Lease acquire();
 
 private:
     void release(std::unique_ptr<SqlConnection> connection);
 
     Connect connect_;
+    std::chrono::milliseconds waitLimit_;
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<SqlConnection>> idle_;

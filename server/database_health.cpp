@@ -6,8 +6,7 @@ DatabaseHealth::DatabaseHealth(Connect connect, std::chrono::milliseconds interv
                                std::chrono::milliseconds staleAfter)
     : connect_(std::move(connect)),
       interval_(interval),
-      staleAfter_(staleAfter),
-      lastSuccess_(std::chrono::steady_clock::now()) {
+      staleAfter_(staleAfter) {
     if (connect_) thread_ = std::thread([this] { checkLoop(); });
 }
 
@@ -22,20 +21,23 @@ DatabaseHealth::~DatabaseHealth() {
 
 DatabaseHealth::State DatabaseHealth::state() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!connect_) return {};
-    auto silent = std::chrono::steady_clock::now() - lastSuccess_;
-    if (silent <= staleAfter_) return {};
-    std::string why = lastProblem_.empty() ? "no answer for " +
-                                                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(silent).count()) +
-                                                 " ms"
-                                           : lastProblem_;
-    return {false, why};
+    if (!lastProblem_.empty()) return {false, lastProblem_};
+    if (checking_) {
+        auto waited = std::chrono::steady_clock::now() - checkStarted_;
+        if (waited > staleAfter_) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(waited).count();
+            return {false, "no answer for " + std::to_string(ms) + " ms"};
+        }
+    }
+    return {};
 }
 
 void DatabaseHealth::checkLoop() {
     std::unique_ptr<SqlConnection> connection;
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
+        checking_ = true;
+        checkStarted_ = std::chrono::steady_clock::now();
         lock.unlock();
         std::string problem;
         try {
@@ -46,12 +48,8 @@ void DatabaseHealth::checkLoop() {
             connection.reset();
         }
         lock.lock();
-        if (problem.empty()) {
-            lastSuccess_ = std::chrono::steady_clock::now();
-            lastProblem_.clear();
-        } else {
-            lastProblem_ = problem;
-        }
+        checking_ = false;
+        lastProblem_ = problem;
         wake_.wait_for(lock, interval_, [this] { return stopping_; });
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Whether the database answers, as "/healthz" reports it. A thread of its own checks with a
-// connection of its own, so the answer stays quick while the database or the connection pool
-// hangs: the database counts as unreachable when no check has succeeded for `staleAfter`.
+// Whether the database answers, as "/healthz" reports it and as the service uses it to refuse
+// database work at once. A thread of its own checks with a connection of its own, so the answer
+// stays quick while the database or the connection pool hangs: the database counts as
+// unreachable after a failed check, and while a check has been waiting for longer than
+// `staleAfter`.
 
 #include "server/sql_connection.h"
 
@@ -26,7 +28,7 @@ public:
     // Without `connect`, the database always counts as reachable (a service without one).
     explicit DatabaseHealth(Connect connect = {},
                             std::chrono::milliseconds interval = std::chrono::milliseconds(200),
-                            std::chrono::milliseconds staleAfter = std::chrono::milliseconds(700));
+                            std::chrono::milliseconds staleAfter = std::chrono::milliseconds(800));
     ~DatabaseHealth();
     DatabaseHealth(const DatabaseHealth&) = delete;
     DatabaseHealth& operator=(const DatabaseHealth&) = delete;
@@ -42,8 +44,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    std::chrono::steady_clock::time_point lastSuccess_;
-    std::string lastProblem_;
+    bool checking_ = false;
+    std::chrono::steady_clock::time_point checkStarted_;
+    std::string lastProblem_;  // empty after a successful check
     std::thread thread_;
 };
 

@@ -337,6 +337,12 @@ struct HttpService::Core {
             runHandler(*route, request, response);
             co_return response;
         }
+        // With the database known to be away, its work is refused at once rather than queued.
+        if (DatabaseHealth::State health = context.health.state(); !health.reachable) {
+            reject(response, {RejectReason::StorageFailure, "database unreachable: " + health.problem});
+            response.setHeader("Retry-After", "1");
+            co_return response;
+        }
         if (queued.fetch_add(1) >= config.maxQueuedRequests) {
             queued.fetch_sub(1);
             reject(response, {RejectReason::Overloaded, "too many requests are waiting"});

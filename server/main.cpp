@@ -28,7 +28,8 @@ int serve(server::ServerConfig& config, server::ServerLog& log) {
     std::unique_ptr<server::Storage> storage;
     try {
         storage = server::openStorage(config.databaseUrl,
-                                      config.databaseConnections > 0 ? config.databaseConnections : threads);
+                                      config.databaseConnections > 0 ? config.databaseConnections : threads,
+                                      server::databaseTimeout(config));
     } catch (const server::StorageError& error) {
         log.error("storage_failed", {{"error", error.what()}});
         return kStorageFailed;
@@ -40,7 +41,7 @@ int serve(server::ServerConfig& config, server::ServerLog& log) {
     }
 
     server::Metrics metrics;
-    server::DatabaseHealth health([&storage] { return storage->openConnection(); });
+    server::DatabaseHealth health([&storage] { return storage->openConnection(server::kHealthCheckTimeout); });
     server::ServiceContext context(config, *storage, health, metrics, log, server::systemUnixSeconds);
     server::HttpService service(context);
     int port = service.bind(config.listenHost, config.listenPort);

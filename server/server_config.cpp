@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -156,6 +157,10 @@ size_t effectiveThreadCount(const ServerConfig& config) {
     if (config.threads > 0) return config.threads;
     unsigned cores = std::thread::hardware_concurrency();
     return std::max<size_t>(8, cores > 1 ? cores - 1 : 1);
+}
+
+std::chrono::milliseconds databaseTimeout(const ServerConfig& config) {
+    return std::chrono::milliseconds(std::max<int64_t>(1, std::llround(config.databaseTimeoutSeconds * 1000)));
 }
 
 size_t effectiveIoThreadCount(const ServerConfig& config) { return config.ioThreads > 0 ? config.ioThreads : 2; }

@@ -2,6 +2,7 @@
 // The service's settings: command-line flags over a JSON configuration file. The file may be
 // the game's own configuration; members the service does not know are ignored.
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ bool isPlatformKey(const std::string& key);
 std::optional<std::string> validateServiceConfig(const ServerConfig& config);
 
 size_t effectiveThreadCount(const ServerConfig& config);
+std::chrono::milliseconds databaseTimeout(const ServerConfig& config);
+// How long the health check's own connection waits for the database.
+inline constexpr std::chrono::milliseconds kHealthCheckTimeout{500};
 size_t effectiveIoThreadCount(const ServerConfig& config);
 
 }  // namespace server

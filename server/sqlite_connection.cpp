@@ -10,7 +10,7 @@ namespace {
 
 class SqliteConnection final : public SqlConnection {
 public:
-    explicit SqliteConnection(const std::string& path) {
+    SqliteConnection(const std::string& path, std::chrono::milliseconds timeout) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -18,7 +18,7 @@ public:
             db_ = nullptr;
             throw StorageError("cannot open SQLite database " + path + ": " + message);
         }
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
         executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON");
     }
 
@@ -102,8 +102,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> openSqliteConnection(const std::string& path) {
-    return std::make_unique<SqliteConnection>(path);
+std::unique_ptr<SqlConnection> openSqliteConnection(const std::string& path, std::chrono::milliseconds timeout) {
+    return std::make_unique<SqliteConnection>(path, timeout);
 }
 
 }  // namespace server

@@ -4,11 +4,14 @@
 
 #include "server/sql_connection.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 namespace server {
 
-std::unique_ptr<SqlConnection> openSqliteConnection(const std::string& path);
+// A statement waits at most `timeout` for another connection's lock.
+std::unique_ptr<SqlConnection> openSqliteConnection(const std::string& path,
+                                                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 }  // namespace server

@@ -78,10 +78,10 @@ constexpr const char* kLatestFeedback =
 
 }  // namespace
 
-Storage::Storage(SqlDialect dialect, ConnectionPool::Connect connect, size_t connections)
+Storage::Storage(SqlDialect dialect, Connect connect, size_t connections, std::chrono::milliseconds timeout)
     : dialect_(std::move(dialect)),
-      connect_(connect),
-      pool_(std::move(connect), connections),
+      connect_(std::move(connect)),
+      pool_([this, timeout] { return connect_(timeout); }, connections, timeout),
       batcher_([this](const std::vector<const StatsSubmission*>& batch) { return storeBatch(batch); }, 1,
                kMaxStatsBatch) {
     auto connection = pool_.acquire();
@@ -213,18 +213,21 @@ int Storage::schemaVersion() {
     return server::schemaVersion(*connection);
 }
 
-std::unique_ptr<Storage> openStorage(const std::string& url, size_t connections) {
+std::unique_ptr<Storage> openStorage(const std::string& url, size_t connections, std::chrono::milliseconds timeout) {
     const std::string sqlitePrefix = "sqlite:";
     if (url.rfind(sqlitePrefix, 0) == 0) {
         std::string path = url.substr(sqlitePrefix.size());
         if (path.empty()) throw StorageError("sqlite: URL without a file path");
         // One connection: SQLite serializes writers anyway, and waiting in the pool is cheaper than
         // waiting on the file lock.
-        return std::make_unique<Storage>(sqliteDialect(), [path] { return openSqliteConnection(path); }, 1);
+        return std::make_unique<Storage>(
+            sqliteDialect(), [path](std::chrono::milliseconds limit) { return openSqliteConnection(path, limit); }, 1,
+            timeout);
     }
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
-        return std::make_unique<Storage>(postgresDialect(), [url] { return openPostgresConnection(url); },
-                                         std::max<size_t>(connections, 1));
+        return std::make_unique<Storage>(
+            postgresDialect(), [url](std::chrono::milliseconds limit) { return openPostgresConnection(url, limit); },
+            std::max<size_t>(connections, 1), timeout);
     }
     throw StorageError("unsupported database URL: expected sqlite:PATH or postgresql://...");
 }

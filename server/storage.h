@@ -7,6 +7,8 @@
 #include "server/stats_batcher.h"
 #include "server/storage_records.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,11 +18,15 @@ namespace server {
 
 class Storage {
 public:
-    Storage(SqlDialect dialect, ConnectionPool::Connect connect, size_t connections);
+    // Opens a connection that waits at most the given time for any one operation.
+    using Connect = std::function<std::unique_ptr<SqlConnection>(std::chrono::milliseconds timeout)>;
+
+    // `timeout` bounds connecting, waiting for a pooled connection and each statement.
+    Storage(SqlDialect dialect, Connect connect, size_t connections, std::chrono::milliseconds timeout);
 
     const std::string& engineName() const { return dialect_.engineName; }
     // A new connection outside the pool (the health check's). Throws StorageError.
-    std::unique_ptr<SqlConnection> openConnection() const { return connect_(); }
+    std::unique_ptr<SqlConnection> openConnection(std::chrono::milliseconds timeout) const { return connect_(timeout); }
 
     void ping();
     void registerDevice(const DeviceRegistration& registration);
@@ -43,12 +49,13 @@ private:
     std::string addStatsInTransaction(SqlConnection& connection, const StatsSubmission& submission);
 
     SqlDialect dialect_;
-    ConnectionPool::Connect connect_;
+    Connect connect_;
     ConnectionPool pool_;
     StatsBatcher batcher_;
 };
 
 // Opens the database named by `url`, bringing its schema up to date. Throws StorageError.
-std::unique_ptr<Storage> openStorage(const std::string& url, size_t connections);
+std::unique_ptr<Storage> openStorage(const std::string& url, size_t connections,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 }  // namespace server

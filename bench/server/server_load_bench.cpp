@@ -1,6 +1,6 @@
 // Statistics submissions under load: N concurrent clients on loopback posting "stats" for a fixed
 // time (SHREDDER_BENCH_SECONDS, default 20) against the service on SQLite and on PostgreSQL, and
-// against a bare cpp-httplib endpoint that answers a constant, the ceiling. Counters: accepted
+// against the same HTTP core serving one route that answers a constant, the ceiling. Counters: accepted
 // requests per second, p50/p99 latency in ms, and rows_ok = 1 when the stored submissions, level
 // rows and object rows are exactly those of the accepted requests.
 #include "backend/api_models.h"
@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <thread>
 
 using namespace server_test;
 using server_bench::LoadRequest;
@@ -73,8 +72,7 @@ void report(benchmark::State& state, const LoadResult& load, bool rowsOk) {
 void loadService(benchmark::State& state, const std::string& databaseUrl) {
     int clients = static_cast<int>(state.range(0));
     server::ServerConfig config = testConfig();
-    // A worker thread and a database connection per client: cpp-httplib serves each keep-alive
-    // connection on one thread.
+    // A worker thread and a database connection per client, so the database is what waits.
     config.threads = static_cast<size_t>(clients);
     config.databaseConnections = static_cast<size_t>(clients);
     config.accessLog = false;
@@ -114,36 +112,35 @@ void postgres(benchmark::State& state, bool durable) {
 void BM_StatsOnPostgres(benchmark::State& state) { postgres(state, true); }
 void BM_StatsOnPostgresAsyncCommit(benchmark::State& state) { postgres(state, false); }
 
-// The ceiling: the same HTTP server, threads and clients, answering a constant.
-void BM_BareHttplibCeiling(benchmark::State& state) {
+// The ceiling: the same HTTP core, threads and clients, answering a constant.
+void BM_BareCeiling(benchmark::State& state) {
     int clients = static_cast<int>(state.range(0));
-    size_t threads = static_cast<size_t>(clients);
-    httplib::Server http;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http.set_keep_alive_max_count(1000);
-    http.set_keep_alive_timeout(2);
-    http.set_tcp_nodelay(true);
-    http.Post("/stats", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("K1n5tAnTanSwEr0000000000000000000000000000000000000000000000000==", "text/plain");
+    server::ServerConfig config = testConfig();
+    config.threads = static_cast<size_t>(clients);
+    config.accessLog = false;
+    TempFolder folder;
+    RunningServer service("sqlite:" + folder.file("unused.db"), config, [](server::ServiceContext&) {
+        server::Router router;
+        router.add("POST", "/stats", "stats", server::Router::Work::Blocking,
+                   [](const server::HttpRequest&, server::HttpResponse& response) {
+                       response.setContent("K1n5tAnTanSwEr0000000000000000000000000000000000000000000000000==",
+                                           "text/plain");
+                   });
+        return router;
     });
-    int port = http.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { http.listen_after_bind(); });
-    while (!http.is_running()) std::this_thread::yield();
     for (auto _ : state) {
-        LoadResult load = server_bench::runLoad(port, clients, benchDuration(), [](int client) {
+        LoadResult load = server_bench::runLoad(service.port(), clients, benchDuration(), [](int client) {
             LoadRequest request = statsRequest(client);
             request.accepted = [](const httplib::Result& result) { return result && result->status == 200; };
             return request;
         });
         report(state, load, true);
     }
-    http.stop();
-    thread.join();
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareHttplibCeiling)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BareCeiling)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_StatsOnSqlite)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_StatsOnPostgres)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_StatsOnPostgresAsyncCommit)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

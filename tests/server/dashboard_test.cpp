@@ -1,6 +1,7 @@
 // The dashboard behind the admin token, loaded in headless Chromium with its charts drawn.
 #include "backend/api_models.h"
 #include "engine/core/record.h"
+#include "server/login_throttle.h"
 #include "tests/server/support/chromium.h"
 #include "tests/server/support/engine_fixture.h"
 
@@ -120,3 +121,62 @@ TEST_P(DashboardWithoutToken, IsSwitchedOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DashboardWithoutToken, ::testing::Values("sqlite"), engineName);
+
+// Behind a reverse proxy on this machine, which names the client and the scheme it used.
+class DashboardBehindProxy : public EngineTest {
+    server::ServerConfig configure(server::ServerConfig config) override {
+        config.trustedProxies = {"127.0.0.1"};
+        return config;
+    }
+};
+
+TEST_P(DashboardBehindProxy, WrongTokensSlowDownTheirAddressOnly) {
+    const httplib::Headers guesser = {{"X-Forwarded-For", "198.51.100.1, 203.0.113.7"}};
+    const httplib::Headers other = {{"X-Forwarded-For", "203.0.113.8"}};
+    for (int i = 0; i < server::LoginThrottle::kFreeAttempts; ++i) {
+        EXPECT_EQ(client_->get("/dashboard?token=guess" + std::to_string(i), guesser)->status, 401);
+    }
+    // The next wrong guess locks the address out for a second, then two, ...
+    EXPECT_EQ(client_->get("/dashboard?token=guess", guesser)->status, 401);
+    httplib::Result locked = client_->get(std::string("/dashboard?token=") + kAdminToken, guesser);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->status, 429);
+    EXPECT_EQ(locked->get_header_value("Retry-After"), "1");
+    httplib::Headers guesserBearer = guesser;
+    guesserBearer.emplace("Authorization", "Bearer guess");
+    EXPECT_EQ(client_->get("/dashboard", guesserBearer)->status, 429);
+    // Another address is not held up.
+    EXPECT_EQ(client_->get(std::string("/dashboard?token=") + kAdminToken, other)->status, 303);
+
+    server_->setNow(kTestNow + 1);
+    EXPECT_EQ(client_->get("/dashboard?token=guess", guesser)->status, 401);
+    EXPECT_EQ(client_->get("/dashboard?token=guess", guesser)->status, 429);
+    server_->setNow(kTestNow + 3);
+    EXPECT_EQ(client_->get(std::string("/dashboard?token=") + kAdminToken, guesser)->status, 303);
+    // The right token cleared the record.
+    EXPECT_EQ(client_->get("/dashboard?token=guess", guesser)->status, 401);
+    EXPECT_EQ(client_->get("/dashboard?token=guess", guesser)->status, 401);
+}
+
+TEST_P(DashboardBehindProxy, TheSessionCookieIsSecureOverTls) {
+    const std::string login = std::string("/dashboard?token=") + kAdminToken;
+    httplib::Result overTls = client_->get(login, {{"X-Forwarded-Proto", "https"}});
+    ASSERT_TRUE(overTls);
+    EXPECT_NE(overTls->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
+    httplib::Result plain = client_->get(login, {{"X-Forwarded-Proto", "http"}});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->get_header_value("Set-Cookie").find("Secure"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DashboardBehindProxy, ::testing::Values("sqlite"), engineName);
+
+// Without a trusted proxy, the forwarding headers are the client's own word and count for nothing.
+TEST_P(Dashboard, ForwardingHeadersFromClientsAreIgnored) {
+    const httplib::Headers claims = {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-For", "203.0.113.9"}};
+    httplib::Result login = client_->get(std::string("/dashboard?token=") + kAdminToken, claims);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->get_header_value("Set-Cookie").find("Secure"), std::string::npos);
+    for (int i = 0; i <= server::LoginThrottle::kFreeAttempts; ++i) client_->get("/dashboard?token=guess", claims);
+    // The lockout falls on the real address, whatever the header says.
+    EXPECT_EQ(client_->get("/dashboard?token=guess", {{"X-Forwarded-For", "203.0.113.10"}})->status, 429);
+}

@@ -2,6 +2,7 @@
 // file, the settings command beside it and a clean stop on SIGTERM.
 #include "foundation/velmora_aes.h"
 #include "server/server_config.h"
+#include "tests/server/support/loopback_port.h"
 #include "tests/server/support/raw_connection.h"
 #include "tests/server/support/subprocess.h"
 #include "tests/server/support/temp_folder.h"
@@ -20,46 +21,13 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 using namespace server_test;
 
 namespace {
 
-int freePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 nlohmann::json gameConfig() {
-    return nlohmann::json::parse(readFile(std::string(SHREDDER_SOURCE_DIR) + "/content/local-config.json"));
-}
-
-// Waits until the process answers /healthz (bounded: a start-up that takes longer fails the test).
-bool waitForHealth(WireClient& client, BackgroundProcess& process) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (kill(process.pid(), 0) != 0) return false;
-        httplib::Result result = client.get("/healthz");
-        if (result && result->status == 200) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return nlohmann::json::parse(readTextFile(std::string(SHREDDER_SOURCE_DIR) + "/content/local-config.json"));
 }
 
 }  // namespace
@@ -72,15 +40,15 @@ protected:
 
     // Starts the executable as scripts/run.sh does and waits until it answers.
     bool startServer() {
-        port_ = freePort();
+        port_ = freeLoopbackPort();
         server_ = std::make_unique<BackgroundProcess>(
             std::vector<std::string>{SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_), "--db",
                                      database_, "--config", config_},
             log_);
         client_ = std::make_unique<WireClient>(port_);
-        bool healthy = waitForHealth(*client_, *server_);
-        if (!healthy) ADD_FAILURE() << readFile(log_);
-        return healthy;
+        bool listening = server_->waitForOutput("\"event\":\"listening\"");
+        if (!listening) ADD_FAILURE() << server_->output();
+        return listening;
     }
 
     // The game's configuration with the service's own members added.
@@ -130,7 +98,7 @@ TEST_F(ServerExecutable, ServesTheGameConfigurationAndStopsCleanly) {
 
     server_->signal(SIGTERM);
     EXPECT_EQ(server_->wait(), 0);
-    std::string lines = readFile(log_);
+    std::string lines = readTextFile(log_);
     EXPECT_NE(lines.find("\"event\":\"shutdown_requested\""), std::string::npos) << lines;
     EXPECT_NE(lines.find("\"event\":\"stopped\",\"clean\":true"), std::string::npos) << lines;
     EXPECT_EQ(lines.find(game["android_key"].get<std::string>()), std::string::npos);
@@ -162,12 +130,7 @@ TEST_F(ServerExecutable, FinishesARequestInFlightOnSigterm) {
     EXPECT_NE(std::string(buffer, static_cast<size_t>(n)).find("100 Continue"), std::string::npos);
 
     server_->signal(SIGTERM);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (readFile(log_).find("shutdown_requested") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_NE(readFile(log_).find("shutdown_requested"), std::string::npos);
+    ASSERT_TRUE(server_->waitForOutput("shutdown_requested"));
 
     ASSERT_EQ(write(fd, body.data(), body.size()), static_cast<ssize_t>(body.size()));
     std::string answer;
@@ -198,13 +161,13 @@ TEST_F(ServerExecutable, SigtermDoesNotWaitForSlowClients) {
     for (auto& connection : slowHeads) EXPECT_TRUE(connection->waitForClose());
     EXPECT_TRUE(slowBody.waitForClose());
     EXPECT_EQ(server_->wait(), 0);
-    std::string lines = readFile(log_);
+    std::string lines = readTextFile(log_);
     EXPECT_NE(lines.find("\"event\":\"drain_deadline\",\"connections_cut\":1"), std::string::npos) << lines;
 }
 
 TEST_F(ServerExecutable, RefusesToStartWithoutUsableKeys) {
     std::ofstream(config_, std::ios::trunc) << R"({"android_key":"short","ios_key":"0123456789abcdef"})";
-    ProcessResult result = runProcess({SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(freePort()),
+    ProcessResult result = runProcess({SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(freeLoopbackPort()),
                                        "--db", database_, "--config", config_});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("android_key"), std::string::npos) << result.output;

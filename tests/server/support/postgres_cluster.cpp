@@ -1,6 +1,7 @@
 #include "tests/server/support/postgres_cluster.h"
 
 #include "server/postgres_connection.h"
+#include "tests/server/support/loopback_port.h"
 #include "tests/server/support/subprocess.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -20,22 +24,6 @@ namespace server_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    close(fd);
-    return port;
-}
 
 // The command, run as "postgres" through runuser when we are root (the server refuses root).
 std::vector<std::string> asClusterOwner(std::vector<std::string> command) {
@@ -132,7 +120,36 @@ void PostgresCluster::stop() {
     }
 }
 
-PostgresCluster::~PostgresCluster() { stop(); }
+PostgresCluster::~PostgresCluster() {
+    resume();
+    stop();
+}
+
+void PostgresCluster::pause() {
+    std::ifstream pidFile(folder_ + "/data/postmaster.pid");
+    int postmaster = 0;
+    if (!(pidFile >> postmaster) || postmaster <= 0) return;
+    paused_ = {postmaster};
+    // The server's processes are the postmaster's children.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        if (fields >> state >> parent && parent == postmaster) paused_.push_back(std::stoi(entry.path().filename()));
+    }
+    for (int pid : paused_) kill(pid, SIGSTOP);
+}
+
+void PostgresCluster::resume() {
+    for (int pid : paused_) kill(pid, SIGCONT);
+    paused_.clear();
+}
 
 std::string PostgresCluster::adminUrl() const {
     return "postgresql://postgres@127.0.0.1:" + std::to_string(port_) + "/postgres";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server_test {
 
@@ -22,6 +23,11 @@ public:
 
     ~PostgresCluster();
 
+    // Stops every process of the cluster (SIGSTOP), as a hung database machine would, and lets
+    // them go on again.
+    void pause();
+    void resume();
+
     // A new, empty database on the cluster; its connection URL.
     std::string createDatabase();
     std::string adminUrl() const;
@@ -36,6 +42,7 @@ private:
     int port_ = 0;
     int databases_ = 0;
     bool running_ = false;
+    std::vector<int> paused_;
 };
 
 }  // namespace server_test

@@ -14,17 +14,18 @@ server::ServerConfig testConfig() {
     return config;
 }
 
-RunningServer::RunningServer(const std::string& databaseUrl, server::ServerConfig config)
+RunningServer::RunningServer(const std::string& databaseUrl, server::ServerConfig config, Routes routes)
     : config_(std::move(config)), log_([this](const std::string& line) {
           std::lock_guard<std::mutex> lock(logMutex_);
           lines_.push_back(line);
       }) {
     config_.databaseUrl = databaseUrl;
-    storage_ = server::openStorage(databaseUrl, config_.databaseConnections);
-    health_ = std::make_unique<server::DatabaseHealth>([this] { return storage_->openConnection(); });
+    storage_ = server::openStorage(databaseUrl, config_.databaseConnections, server::databaseTimeout(config_));
+    health_ = std::make_unique<server::DatabaseHealth>([this] { return storage_->openConnection(server::kHealthCheckTimeout); });
     context_ = std::make_unique<server::ServiceContext>(config_, *storage_, *health_, metrics_, log_,
                                                         [this] { return now_.load(); });
-    service_ = std::make_unique<server::HttpService>(*context_);
+    service_ = routes ? std::make_unique<server::HttpService>(*context_, routes(*context_))
+                      : std::make_unique<server::HttpService>(*context_);
     port_ = service_->bind("127.0.0.1", 0);
     if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
     thread_ = std::thread([this] { service_->run(); });

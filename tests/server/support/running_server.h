@@ -10,6 +10,7 @@
 #include "server/storage.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +30,9 @@ server::ServerConfig testConfig();
 
 class RunningServer {
 public:
-    RunningServer(const std::string& databaseUrl, server::ServerConfig config = testConfig());
+    using Routes = std::function<server::Router(server::ServiceContext&)>;
+    // `routes` replaces the service's own routes (benchmarks).
+    RunningServer(const std::string& databaseUrl, server::ServerConfig config = testConfig(), Routes routes = {});
     ~RunningServer();
 
     int port() const { return port_; }

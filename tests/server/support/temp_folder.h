@@ -18,4 +18,7 @@ private:
     std::string path_;
 };
 
+// The whole file, or "" when it cannot be read.
+std::string readTextFile(const std::string& path);
+
 }  // namespace server_test
