@@ -1,6 +1,6 @@
 #include "server/operations_routes.h"
 
-#include "server/bounded_json.h"
+#include "engine/core/json_input.h"
 #include "server/route_paths.h"
 
 namespace server {
@@ -8,8 +8,8 @@ namespace server {
 std::string settingsJson(Storage& storage) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [key, value] : storage.settings()) {
-        std::optional<nlohmann::ordered_json> parsed = parseBoundedJson(value);
-        object[key] = parsed ? std::move(*parsed) : nlohmann::ordered_json(value);
+        nlohmann::ordered_json parsed = engine::parseJsonInput(value);
+        object[key] = parsed.is_discarded() ? nlohmann::ordered_json(value) : std::move(parsed);
     }
     return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

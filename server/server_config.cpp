@@ -1,6 +1,6 @@
 #include "server/server_config.h"
 
-#include "server/bounded_json.h"
+#include "engine/core/json_input.h"
 
 #include <algorithm>
 #include <charconv>
@@ -62,9 +62,9 @@ std::optional<std::string> loadConfigFile(const std::string& path, ServerConfig&
     if (!file) return "cannot read configuration file " + path;
     std::stringstream text;
     text << file.rdbuf();
-    BoundedJsonResult read = readBoundedJson(text.str());
-    if (!read.value) return "configuration file " + path + " " + read.problem;
-    const nlohmann::ordered_json& j = *read.value;
+    std::string problem;
+    nlohmann::ordered_json j = engine::parseJsonInput(text.str(), &problem);
+    if (j.is_discarded()) return "configuration file " + path + " is " + problem;
     if (!j.is_object()) return "configuration file " + path + " is not a JSON object";
 
     std::string basePath = config.basePath;

@@ -2,7 +2,7 @@
 
 #include "server/utc_time.h"
 
-#include "server/bounded_json.h"
+#include "engine/core/json_input.h"
 
 namespace server {
 
@@ -11,9 +11,8 @@ constexpr size_t kMaxKeyLength = 256;
 }
 
 std::string settingValueJson(const std::string& value) {
-    if (std::optional<nlohmann::ordered_json> parsed = parseBoundedJson(value)) {
-        return parsed->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    }
+    nlohmann::ordered_json parsed = engine::parseJsonInput(value);
+    if (!parsed.is_discarded()) return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -32,8 +31,9 @@ int runSettingsSet(Storage& storage, const std::string& key, const std::string& 
         err << "settings set: " << *problem << "\n";
         return 2;
     }
-    if (!jsonNestingDepth(value)) {
-        err << "settings set: the value nests deeper than " << kMaxJsonDepth << " levels\n";
+    std::string problem;
+    if (engine::parseJsonInput(value, &problem).is_discarded() && problem.rfind("nested", 0) == 0) {
+        err << "settings set: the value is " << problem << "\n";
         return 2;
     }
     std::string json = settingValueJson(value);

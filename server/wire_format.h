@@ -4,7 +4,7 @@
 
 #include "engine/core/record.h"
 #include "foundation/velmora_aes.h"
-#include "server/bounded_json.h"
+#include "engine/core/json_input.h"
 #include "server/rejection.h"
 
 #include <optional>
@@ -33,11 +33,11 @@ std::optional<Rejection> decodeRecord(std::string_view cipherText, std::string_v
     if (plain.isNull()) return Rejection{RejectReason::EmptyBody, std::string(what) + " is empty"};
     if (!plain.ok()) return cipherRejection(plain, what);
     std::string text = VelmoraAES::RemoveControlCharacters(plain.text);
-    if (!jsonNestingDepth(text)) {
-        return Rejection{RejectReason::NestedTooDeep,
-                         std::string(what) + " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    std::string problem;
+    engine::Json json = engine::parseJsonInput(text, &problem);
+    if (json.is_discarded() && problem.rfind("nested", 0) == 0) {
+        return Rejection{RejectReason::NestedTooDeep, std::string(what) + " is " + problem};
     }
-    engine::Json json = engine::Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         return Rejection{RejectReason::NotRecord, std::string(what) + " does not decrypt to a JSON object (wrong key?)"};
     }

@@ -33,7 +33,7 @@ TEST(ServerConfig, ReadsItsMembersAndIgnoresTheGames) {
         {R"({"request_seconds":0})", "request_seconds"},
         {R"({"trusted_proxies":"127.0.0.1"})", "trusted_proxies"},
         {R"([1])", "JSON object"},
-        {std::string(100, '[') + std::string(100, ']'), "deeper than 64"},
+        {std::string(100, '[') + std::string(100, ']'), "nested deeper than 64"},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.text);

@@ -3,7 +3,7 @@
 // JSON records. A first byte with its low bit set skips the cipher: the rest is plain JSON,
 // enciphered here under the device key, so the fuzzer reaches the JSON reading directly.
 #include "backend/api_models.h"
-#include "server/bounded_json.h"
+#include "engine/core/json_input.h"
 #include "server/request_decoder.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
@@ -56,7 +56,7 @@ void decodeHttp(const uint8_t* data, size_t size) {
 
 void decodePlainJson(const uint8_t* data, size_t size) {
     std::string json(reinterpret_cast<const char*>(data), size);
-    server::readBoundedJson(json);
+    engine::parseJsonInput(json);
     std::string deviceKey = VelmoraAES::GenerateKey("fuzz-device-0001").text;
     std::string body = VelmoraAES::AesEncrypt(json, deviceKey).text;
     decodeBodies(body, kAndroidKey, deviceKey);
