@@ -115,7 +115,8 @@ void registerApiRoutes(Router& router, ServiceContext& context) {
                                                     stats.object_stat, now,                utcDay(now)};
                          Stats::StatResponse answer;
                          answer.status = kAnswerStatusOk;
-                         answer.data.game_id = context.storage.addStats(submission);
+                         answer.data.game_id = context.loggedStats ? context.loggedStats->add(submission)
+                                                                   : context.storage.addStats(submission);
                          return engine::toJson(answer);
                      });
     });

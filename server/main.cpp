@@ -43,6 +43,16 @@ int serve(server::ServerConfig& config, server::ServerLog& log) {
     server::Metrics metrics;
     server::DatabaseHealth health([&storage] { return storage->openConnection(server::kHealthCheckTimeout); });
     server::ServiceContext context(config, *storage, health, metrics, log, server::systemUnixSeconds);
+    std::unique_ptr<server::LoggedStats> loggedStats;
+    if (!config.submissionLog.empty()) {
+        try {
+            loggedStats = std::make_unique<server::LoggedStats>(*storage, config.submissionLog, log);
+        } catch (const server::StorageError& error) {
+            log.error("storage_failed", {{"error", error.what()}});
+            return kStorageFailed;
+        }
+        context.loggedStats = loggedStats.get();
+    }
     server::HttpService service(context);
     int port = service.bind(config.listenHost, config.listenPort);
     if (port < 0) {
@@ -72,7 +82,8 @@ int serve(server::ServerConfig& config, server::ServerLog& log) {
                            {"schema_version", storage->schemaVersion()},
                            {"threads", threads},
                            {"io_threads", server::effectiveIoThreadCount(config)},
-                           {"max_body_bytes", config.maxBodyBytes}});
+                           {"max_body_bytes", config.maxBodyBytes},
+                           {"submission_log", !config.submissionLog.empty()}});
     bool served = service.run();
     finished = true;
     kill(getpid(), SIGTERM);  // wakes the signal thread if no signal came

@@ -39,7 +39,13 @@ void registerOperationsRoutes(Router& router, ServiceContext& context) {
                });
 
     router.add("GET", "/metrics", "metrics", Router::Work::Quick, [&context](const HttpRequest&, HttpResponse& response) {
-        response.setContent(context.metrics.prometheusText(), "text/plain; version=0.0.4");
+        std::string text = context.metrics.prometheusText();
+        if (context.loggedStats) {
+            text += "# HELP shredder_log_pending_entries Submissions on this server's disk not yet in the database.\n"
+                    "# TYPE shredder_log_pending_entries gauge\nshredder_log_pending_entries " +
+                    std::to_string(context.loggedStats->pending()) + "\n";
+        }
+        response.setContent(std::move(text), "text/plain; version=0.0.4");
     });
 }
 

@@ -59,6 +59,13 @@ CREATE TABLE settings (
   updated_at BIGINT NOT NULL);
 )sql";
 
+// Submissions that came through a server's local log carry their log entry's id, so an entry
+// loaded twice is stored once.
+constexpr std::string_view kSchemaV3 = R"sql(
+ALTER TABLE stats_submissions ADD COLUMN log_entry TEXT;
+CREATE UNIQUE INDEX stats_submissions_log_entry ON stats_submissions (log_entry);
+)sql";
+
 std::string withIdentity(std::string_view script, std::string_view identityColumn) {
     std::string text(script);
     for (size_t at = text.find("{id}"); at != std::string::npos; at = text.find("{id}", at)) {
@@ -74,6 +81,7 @@ std::vector<Migration> schemaMigrations(std::string_view identityColumn) {
     return {
         {1, "devices, feedback, statistics", withIdentity(kSchemaV1, identityColumn)},
         {2, "remote settings", std::string(kSchemaV2)},
+        {3, "log entries of submissions", std::string(kSchemaV3)},
     };
 }
 

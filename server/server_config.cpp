@@ -70,6 +70,7 @@ std::optional<std::string> loadConfigFile(const std::string& path, ServerConfig&
     std::string basePath = config.basePath;
     for (auto error : {readString(j, "android_key", config.androidKey), readString(j, "ios_key", config.iosKey),
                        readString(j, "admin_token", config.adminToken), readString(j, "base_path", basePath), readString(j, "database_url", config.databaseUrl),
+                       readString(j, "submission_log", config.submissionLog),
                        readCount(j, "max_body_bytes", config.maxBodyBytes), readCount(j, "threads", config.threads),
                        readCount(j, "database_connections", config.databaseConnections),
                        readCount(j, "io_threads", config.ioThreads),

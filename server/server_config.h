@@ -51,6 +51,9 @@ struct ServerConfig {
     // How long a database operation may take: connecting, waiting for a pooled connection, one
     // statement. Beyond that the request gets a 503.
     double databaseTimeoutSeconds = 5;
+    // A folder for the local submission log: statistics are answered once they are on this disk
+    // and loaded into the database in the background. Empty: straight into the database.
+    std::string submissionLog;
     // Addresses of reverse proxies whose X-Forwarded-For and X-Forwarded-Proto are believed.
     std::vector<std::string> trustedProxies;
 };

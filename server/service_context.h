@@ -2,6 +2,7 @@
 // What the route handlers share: settings, storage and its health, metrics, log and the clock.
 
 #include "server/database_health.h"
+#include "server/logged_stats.h"
 #include "server/metrics.h"
 #include "server/request_decoder.h"
 #include "server/server_config.h"
@@ -31,6 +32,8 @@ struct ServiceContext {
     ServerLog& log;
     std::function<int64_t()> clock;  // Unix seconds
     RequestDecoder decoder;
+    // Set when statistics go through the local submission log.
+    LoggedStats* loggedStats = nullptr;
 };
 
 }  // namespace server

@@ -47,6 +47,9 @@ struct SqlDialect {
     // when the engine stores submissions statement by statement inside a transaction, where
     // concurrent ones are stored together (StatsBatcher) to share one commit.
     std::string storeStatsStatement;
+    // One statement that stores a batch of logged submissions given as a JSON array, skipping
+    // those stored before; empty when they are stored one by one inside a transaction.
+    std::string loadLoggedStatement;
 };
 
 }  // namespace server

@@ -52,6 +52,10 @@ constexpr const char* kInsertSubmission =
     "INSERT INTO stats_submissions "
     "(device_id, platform, game_id, submitted_game_id, app_version, received_at, received_day) "
     "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id";
+constexpr const char* kInsertLoggedSubmission =
+    "INSERT INTO stats_submissions "
+    "(device_id, platform, game_id, submitted_game_id, app_version, received_at, received_day, log_entry) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (log_entry) DO NOTHING RETURNING id";
 constexpr const char* kInsertLevelRow =
     "INSERT INTO level_rows (submission_id, position, level, time_spent) VALUES ($1, $2, $3, $4)";
 constexpr const char* kInsertObjectRow =
@@ -150,6 +154,45 @@ std::string Storage::addStatsInTransaction(SqlConnection& connection, const Stat
         connection.query(kInsertObjectRow, {id, int64_t(i), int64_t(o.level), o.object_code, int64_t(o.count)});
     }
     return *gameId[0][0];
+}
+
+std::string Storage::gameIdFor(const std::string& deviceId, const std::string& newGameId, int64_t now) {
+    auto connection = pool_.acquire();
+    connection->query(kClaimGameId, {deviceId, newGameId, now});
+    SqlRows rows = connection->query(kGameIdOf, {deviceId});
+    if (rows.empty() || !rows[0][0]) throw StorageError("no game id for the device");
+    return *rows[0][0];
+}
+
+void Storage::loadLogged(const std::vector<LoggedSubmission>& entries) {
+    if (entries.empty()) return;
+    auto connection = pool_.acquire();
+    if (!dialect_.loadLoggedStatement.empty()) {
+        engine::Json batch = engine::Json::array();
+        for (const LoggedSubmission& entry : entries) batch.push_back(loggedSubmissionJson(entry.entryId, entry.submission));
+        connection->query(dialect_.loadLoggedStatement,
+                          {batch.dump(-1, ' ', false, engine::Json::error_handler_t::replace)});
+        return;
+    }
+    inTransaction(*connection, dialect_, [&] {
+        for (const LoggedSubmission& entry : entries) {
+            const StatsSubmission& s = entry.submission;
+            SqlRows inserted = connection->query(kInsertLoggedSubmission,
+                                                 {s.deviceId, s.platform, s.newGameId, s.submittedGameId, s.appVersion,
+                                                  s.receivedAt, s.receivedDay, entry.entryId});
+            if (inserted.empty()) continue;  // loaded before
+            int64_t id = number(inserted[0][0]);
+            for (size_t i = 0; i < s.levels.size(); ++i) {
+                connection->query(kInsertLevelRow,
+                                  {id, int64_t(i), int64_t(s.levels[i].level), int64_t(s.levels[i].time_spent)});
+            }
+            for (size_t i = 0; i < s.objects.size(); ++i) {
+                const Stats::ObjectStat& o = s.objects[i];
+                connection->query(kInsertObjectRow, {id, int64_t(i), int64_t(o.level), o.object_code, int64_t(o.count)});
+            }
+        }
+        return true;
+    });
 }
 
 std::vector<std::pair<std::string, std::string>> Storage::settings() {

@@ -6,6 +6,7 @@
 #include "server/sql_connection.h"
 #include "server/stats_batcher.h"
 #include "server/storage_records.h"
+#include "server/submission_log.h"
 
 #include <chrono>
 #include <functional>
@@ -34,6 +35,12 @@ public:
     // Stores the submission whole and returns the device's game id: its existing one, or
     // `newGameId` when this is its first submission.
     std::string addStats(const StatsSubmission& submission);
+
+    // The device's game id: its existing one, or `newGameId` claimed for it now.
+    std::string gameIdFor(const std::string& deviceId, const std::string& newGameId, int64_t now);
+    // Stores the logged submissions in one transaction, each under the game id it was answered
+    // with; entries stored before are skipped.
+    void loadLogged(const std::vector<LoggedSubmission>& entries);
 
     // Remote settings: key and JSON value text, ordered by key.
     std::vector<std::pair<std::string, std::string>> settings();

@@ -1,8 +1,9 @@
 // Statistics submissions under load: N concurrent clients on loopback posting "stats" for a fixed
-// time (SHREDDER_BENCH_SECONDS, default 20) against the service on SQLite and on PostgreSQL, and
-// against the same HTTP core serving one route that answers a constant, the ceiling. Counters: accepted
-// requests per second, p50/p99 latency in ms, and rows_ok = 1 when the stored submissions, level
-// rows and object rows are exactly those of the accepted requests.
+// time (SHREDDER_BENCH_SECONDS, default 20), side by side in one run: the same HTTP core serving
+// one route that answers a constant (the ceiling), the service on SQLite, on PostgreSQL directly,
+// and on PostgreSQL through the local submission log. Counters: accepted requests per second,
+// p50/p99 latency in ms, and rows_ok = 1 when the stored submissions, level rows and object rows
+// are exactly those of the accepted requests.
 #include "backend/api_models.h"
 #include "bench/server/load_generator.h"
 #include "engine/core/record.h"
@@ -14,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using namespace server_test;
 using server_bench::LoadRequest;
@@ -69,16 +72,24 @@ void report(benchmark::State& state, const LoadResult& load, bool rowsOk) {
     }
 }
 
-void loadService(benchmark::State& state, const std::string& databaseUrl) {
+void loadService(benchmark::State& state, const std::string& databaseUrl, const std::string& submissionLog = "") {
     int clients = static_cast<int>(state.range(0));
     server::ServerConfig config = testConfig();
-    // A worker thread and a database connection per client, so the database is what waits.
-    config.threads = static_cast<size_t>(clients);
-    config.databaseConnections = static_cast<size_t>(clients);
+    config.submissionLog = submissionLog;
+    // The service's default worker threads and database connections (one per core, at least 8).
+    config.threads = 0;
+    config.databaseConnections = 0;
     config.accessLog = false;
     RunningServer service(databaseUrl, config);
     for (auto _ : state) {
         LoadResult load = server_bench::runLoad(service.port(), clients, benchDuration(), statsRequest);
+        // Through the log: the count waits for the loader to move everything.
+        auto drainStart = std::chrono::steady_clock::now();
+        while (service.loggedStats() && service.loggedStats()->pending() > 0) std::this_thread::yield();
+        if (service.loggedStats()) {
+            state.counters["drain_s"] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - drainStart).count();
+        }
         server::StoredCounts counts = service.storage().counts();
         bool rowsOk = counts.submissions == load.accepted && counts.levelRows == load.accepted * kLevelsPerRequest &&
                       counts.objectRows == load.accepted * kObjectsPerRequest;
@@ -99,24 +110,28 @@ void BM_StatsOnSqlite(benchmark::State& state) {
 // durable: PostgreSQL's defaults, every commit flushed before the answer. Not durable: the
 // cluster runs with synchronous_commit=off, so a database crash may lose the last fraction of a
 // second of answered submissions (never part of one).
-void postgres(benchmark::State& state, bool durable) {
+void postgres(benchmark::State& state, bool durable, bool throughLog) {
     std::string why;
     std::unique_ptr<PostgresCluster> cluster = PostgresCluster::launch(durable, why);
     if (!cluster) {
         state.SkipWithError(why.c_str());
         return;
     }
-    loadService(state, cluster->createDatabase());
+    TempFolder folder;
+    loadService(state, cluster->createDatabase(), throughLog ? folder.file("submission-log") : "");
 }
 
-void BM_StatsOnPostgres(benchmark::State& state) { postgres(state, true); }
-void BM_StatsOnPostgresAsyncCommit(benchmark::State& state) { postgres(state, false); }
+void BM_StatsOnPostgres(benchmark::State& state) { postgres(state, true, false); }
+void BM_StatsOnPostgresAsyncCommit(benchmark::State& state) { postgres(state, false, false); }
+// Answered once on the local log's disk (grouped fdatasync), loaded into a durable PostgreSQL in
+// batches by the loader; rows_ok counts after the loader has caught up.
+void BM_StatsOnPostgresThroughLog(benchmark::State& state) { postgres(state, true, true); }
 
 // The ceiling: the same HTTP core, threads and clients, answering a constant.
 void BM_BareCeiling(benchmark::State& state) {
     int clients = static_cast<int>(state.range(0));
     server::ServerConfig config = testConfig();
-    config.threads = static_cast<size_t>(clients);
+    config.threads = 0;
     config.accessLog = false;
     TempFolder folder;
     RunningServer service("sqlite:" + folder.file("unused.db"), config, [](server::ServiceContext&) {
@@ -143,6 +158,7 @@ void BM_BareCeiling(benchmark::State& state) {
 BENCHMARK(BM_BareCeiling)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_StatsOnSqlite)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_StatsOnPostgres)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_StatsOnPostgresThroughLog)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_StatsOnPostgresAsyncCommit)->Arg(8)->Arg(32)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
-// The production layout on loopback: nginx with the repository's configuration in front of two
-// shredder-server processes on one private PostgreSQL cluster. One server is killed with SIGKILL
-// under load; the other carries on, and every submission that was acknowledged is stored once.
+// shredder-server processes on a private PostgreSQL cluster, killed with SIGKILL under load:
+// behind nginx with the repository's configuration, where a second server carries on, and with
+// the local submission log, which the restarted server loads. Either way every acknowledged
+// submission is stored once.
 #include "backend/api_models.h"
 #include "engine/core/record.h"
 #include "server/postgres_connection.h"
@@ -45,18 +46,25 @@ bool replaceOnce(std::string& text, const std::string& from, const std::string& 
     return true;
 }
 
-// Acknowledged submissions, each marked by a time_spent of its own.
-class Acknowledgements {
+// Clients that submit statistics until stopped, each submission marked by a time_spent of its
+// own; the acknowledged markers are kept.
+class LoadClients {
 public:
-    void add(int marker) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        markers_.insert(marker);
-        changed_.notify_all();
+    explicit LoadClients(int port) {
+        for (int c = 0; c < kClients; ++c) threads_.emplace_back([this, port, c] { submit(port, c); });
     }
-    // Waits until there are `count`; false after 30 s.
+    ~LoadClients() { stop(); }
+
+    // Waits until `count` submissions are acknowledged; false after 30 s.
     bool waitFor(size_t count) {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return markers_.size() >= count; });
+    }
+    void stop() {
+        stopping_ = true;
+        for (std::thread& thread : threads_) {
+            if (thread.joinable()) thread.join();
+        }
     }
     std::set<int> markers() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -64,17 +72,38 @@ public:
     }
 
 private:
+    void submit(int port, int c) {
+        TestDevice device{"load-device-" + std::to_string(1000 + c), c % 2 ? "IOS" : "Android",
+                          c % 2 ? kIosKey : kAndroidKey};
+        WireClient client(port);
+        client.http().set_keep_alive(true);
+        for (int n = 0; !stopping_; ++n) {
+            int marker = c * 1000000 + n;
+            Stats stats;
+            stats.app_version = "1.0";
+            stats.level_stat = {{1, marker}};
+            httplib::Result result = client.send("stats", device, engine::toJson(stats));
+            std::optional<std::string> answer = WireClient::answerText(result, device);
+            if (result && result->status == 200 && answer && answer->find("\"game_id\":\"") != std::string::npos) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                markers_.insert(marker);
+                changed_.notify_all();
+            }
+        }
+    }
+
+    std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable changed_;
     std::set<int> markers_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace
 
-class ScaleOut : public ::testing::Test {
+class ServerProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kNginx)) GTEST_SKIP() << "nginx is not installed";
         std::string why;
         cluster_ = PostgresCluster::launch(false, why);
         if (!cluster_) {
@@ -87,12 +116,31 @@ protected:
                                  {"trusted_proxies", {"127.0.0.1"}},
                                  {"access_log", false}};
         std::ofstream(folder_.file("server.json")) << config.dump();
+        config["submission_log"] = folder_.file("submission-log");
+        std::ofstream(folder_.file("server-with-log.json")) << config.dump();
     }
 
-    std::unique_ptr<BackgroundProcess> startServer(int port, const std::string& name) {
+    // Every acknowledged submission stored once, and none stored twice.
+    void expectStoredOnce(const std::set<int>& acknowledged) {
+        std::map<int, int64_t> stored;
+        for (const server::SqlRow& row : server::openPostgresConnection(databaseUrl_)->query(
+                 "SELECT time_spent, COUNT(*) FROM level_rows GROUP BY time_spent")) {
+            stored[std::stoi(*row[0])] = std::stoll(*row[1]);
+        }
+        size_t missing = 0;
+        for (int marker : acknowledged) {
+            auto it = stored.find(marker);
+            if (it == stored.end() || it->second != 1) ++missing;
+        }
+        EXPECT_EQ(missing, 0u) << "of " << acknowledged.size() << " acknowledged submissions";
+        for (const auto& [marker, count] : stored) EXPECT_LE(count, 1) << "submission " << marker << " stored twice";
+    }
+
+    std::unique_ptr<BackgroundProcess> startServer(int port, const std::string& name,
+                                                   const std::string& config = "server.json") {
         auto process = std::make_unique<BackgroundProcess>(
             std::vector<std::string>{SHREDDER_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port), "--db",
-                                     databaseUrl_, "--config", folder_.file("server.json")},
+                                     databaseUrl_, "--config", folder_.file(config)},
             folder_.file(name + ".log"));
         EXPECT_TRUE(process->waitForOutput("\"event\":\"listening\"")) << process->output();
         return process;
@@ -126,7 +174,8 @@ protected:
     std::string databaseUrl_;
 };
 
-TEST_F(ScaleOut, EveryAcknowledgedSubmissionIsStoredOnceWhenAServerDies) {
+TEST_F(ServerProcesses, BehindNginxEveryAcknowledgedSubmissionIsStoredOnceWhenAServerDies) {
+    if (!std::filesystem::exists(kNginx)) GTEST_SKIP() << "nginx is not installed";
     int firstPort = freeLoopbackPort();
     int secondPort = freeLoopbackPort();
     int nginxPort = freeLoopbackPort();
@@ -135,49 +184,31 @@ TEST_F(ScaleOut, EveryAcknowledgedSubmissionIsStoredOnceWhenAServerDies) {
     std::unique_ptr<BackgroundProcess> nginx = startNginx(nginxPort, firstPort, secondPort);
     ASSERT_FALSE(HasFailure());
 
-    Acknowledgements acknowledged;
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-        clients.emplace_back([&, c] {
-            TestDevice device{"scale-out-device-" + std::to_string(1000 + c), c % 2 ? "IOS" : "Android",
-                              c % 2 ? kIosKey : kAndroidKey};
-            WireClient client(nginxPort);
-            client.http().set_keep_alive(true);
-            for (int n = 0; !stop; ++n) {
-                int marker = c * 1000000 + n;
-                Stats stats;
-                stats.app_version = "1.0";
-                stats.level_stat = {{1, marker}};
-                httplib::Result result = client.send("stats", device, engine::toJson(stats));
-                std::optional<std::string> answer = WireClient::answerText(result, device);
-                if (result && result->status == 200 && answer && answer->find("\"game_id\":\"") != std::string::npos) {
-                    acknowledged.add(marker);
-                }
-            }
-        });
-    }
-    bool loaded = acknowledged.waitFor(kAcknowledgedBeforeKill);
+    LoadClients load(nginxPort);
+    bool loaded = load.waitFor(kAcknowledgedBeforeKill);
     first->signal(SIGKILL);
     first->wait();
-    bool carriedOn = loaded && acknowledged.waitFor(kAcknowledgedBeforeKill + kAcknowledgedAfterKill);
-    stop = true;
-    for (std::thread& thread : clients) thread.join();
+    bool carriedOn = loaded && load.waitFor(kAcknowledgedBeforeKill + kAcknowledgedAfterKill);
+    load.stop();
     ASSERT_TRUE(loaded) << nginx->output();
     ASSERT_TRUE(carriedOn) << second->output() << nginx->output();
+    expectStoredOnce(load.markers());
+}
 
-    std::map<int, int64_t> stored;
-    for (const server::SqlRow& row :
-         server::openPostgresConnection(databaseUrl_)->query("SELECT time_spent, COUNT(*) FROM level_rows GROUP BY time_spent")) {
-        stored[std::stoi(*row[0])] = std::stoll(*row[1]);
-    }
-    std::set<int> markers = acknowledged.markers();
-    size_t missing = 0;
-    for (int marker : markers) {
-        auto it = stored.find(marker);
-        if (it == stored.end() || it->second != 1) ++missing;
-    }
-    EXPECT_EQ(missing, 0u) << "of " << markers.size() << " acknowledged submissions";
-    for (const auto& [marker, count] : stored) EXPECT_LE(count, 1) << "submission " << marker << " stored twice";
-    EXPECT_GE(stored.size(), markers.size());
+// Answered once on the server's disk: a SIGKILL loses nothing, and the next start loads what the
+// loader had not moved yet, each entry once.
+TEST_F(ServerProcesses, WithTheLocalLogEveryAcknowledgedSubmissionSurvivesKill9) {
+    int port = freeLoopbackPort();
+    std::unique_ptr<BackgroundProcess> server = startServer(port, "logged", "server-with-log.json");
+    ASSERT_FALSE(HasFailure());
+    LoadClients load(port);
+    bool loaded = load.waitFor(kAcknowledgedBeforeKill + kAcknowledgedAfterKill);
+    server->signal(SIGKILL);
+    server->wait();
+    load.stop();
+    ASSERT_TRUE(loaded) << server->output();
+
+    std::unique_ptr<BackgroundProcess> restarted = startServer(port, "restarted", "server-with-log.json");
+    ASSERT_TRUE(restarted->waitForOutput("\"event\":\"log_caught_up\"")) << restarted->output();
+    expectStoredOnce(load.markers());
 }

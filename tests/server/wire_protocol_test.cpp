@@ -262,7 +262,7 @@ TEST_P(WireProtocol, RemoteSettingsAreSetAndReadBack) {
 TEST_P(WireProtocol, ReopeningKeepsTheSchemaAndTheRecords) {
     ASSERT_EQ(client_->send("devices/init", kAndroid, R"({"device_name":"Pixel 7"})")->status, 200);
     std::unique_ptr<server::Storage> again = server::openStorage(databaseUrl_, 1);
-    EXPECT_EQ(again->schemaVersion(), 2);
+    EXPECT_EQ(again->schemaVersion(), 3);
     EXPECT_EQ(again->counts().devices, 1);
 }
 

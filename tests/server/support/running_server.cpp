@@ -20,10 +20,16 @@ RunningServer::RunningServer(const std::string& databaseUrl, server::ServerConfi
           lines_.push_back(line);
       }) {
     config_.databaseUrl = databaseUrl;
-    storage_ = server::openStorage(databaseUrl, config_.databaseConnections, server::databaseTimeout(config_));
+    size_t connections =
+        config_.databaseConnections > 0 ? config_.databaseConnections : server::effectiveThreadCount(config_);
+    storage_ = server::openStorage(databaseUrl, connections, server::databaseTimeout(config_));
     health_ = std::make_unique<server::DatabaseHealth>([this] { return storage_->openConnection(server::kHealthCheckTimeout); });
     context_ = std::make_unique<server::ServiceContext>(config_, *storage_, *health_, metrics_, log_,
                                                         [this] { return now_.load(); });
+    if (!config_.submissionLog.empty()) {
+        loggedStats_ = std::make_unique<server::LoggedStats>(*storage_, config_.submissionLog, log_);
+        context_->loggedStats = loggedStats_.get();
+    }
     service_ = routes ? std::make_unique<server::HttpService>(*context_, routes(*context_))
                       : std::make_unique<server::HttpService>(*context_);
     port_ = service_->bind("127.0.0.1", 0);

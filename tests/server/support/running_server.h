@@ -38,6 +38,8 @@ public:
     int port() const { return port_; }
     server::Storage& storage() { return *storage_; }
     server::Metrics& metrics() { return metrics_; }
+    // Set when the configuration names a submission log.
+    server::LoggedStats* loggedStats() { return loggedStats_.get(); }
     const server::ServerConfig& config() const { return config_; }
     void setNow(int64_t now) { now_ = now; }
     std::vector<std::string> logLines();
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<server::Storage> storage_;
     std::unique_ptr<server::DatabaseHealth> health_;
     std::unique_ptr<server::ServiceContext> context_;
+    std::unique_ptr<server::LoggedStats> loggedStats_;
     std::unique_ptr<server::HttpService> service_;
     std::thread thread_;
     int port_ = -1;
