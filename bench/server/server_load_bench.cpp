@@ -77,8 +77,10 @@ void loadService(benchmark::State& state, const std::string& databaseUrl, const 
     server::ServerConfig config = testConfig();
     config.submissionLog = submissionLog;
     // The service's default worker threads and database connections (one per core, at least 8).
-    config.threads = 0;
-    config.databaseConnections = 0;
+    // Through the log a worker mostly waits for the shared fdatasync, and a flush can only take
+    // as many submissions as there are workers waiting: one per client.
+    config.threads = submissionLog.empty() ? 0 : static_cast<size_t>(clients);
+    config.databaseConnections = submissionLog.empty() ? 0 : 8;
     config.accessLog = false;
     RunningServer service(databaseUrl, config);
     for (auto _ : state) {
