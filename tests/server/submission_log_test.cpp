@@ -39,7 +39,7 @@ TEST(SubmissionLog, EntriesSurviveAReopenAndATornEndIsCutOff) {
         for (int i = 0; i < 3; ++i) ids.push_back(log.append(submission("d", i)));
     }
     // A crash in the middle of a write leaves part of an entry behind.
-    std::ofstream(folder.file("submissions.log"), std::ios::app | std::ios::binary) << std::string("\x40\x00\x00\x00ab", 6);
+    std::ofstream(folder.file("submissions.log"), std::ios::app | std::ios::binary) << std::string("\x40\x00\x00\x00" "ab", 6);
 
     SubmissionLog log(folder.path());
     EXPECT_EQ(log.pending(), 3u);

@@ -232,6 +232,7 @@ TEST_P(WireProtocol, ASubmissionIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(refused->status, 503);
     server::StoredCounts counts = server_->storage().counts();
     EXPECT_EQ(counts.submissions + counts.levelRows + counts.objectRows + counts.gameIds, 0);
+    // Counted before the answer was written: read at once, not waited for.
     EXPECT_EQ(server_->metrics().rejections(server::RejectReason::StorageFailure), 1);
 
     EXPECT_FALSE(gameIdOf(client_->send("stats", kAndroid, statsJson("", 2, 2)), kAndroid).empty());
