@@ -81,7 +81,7 @@ void fillLighting(Engine& engine, FrameLighting& out) {
 // shadow distance. The light-space origin is snapped to shadow texels so shadows do not
 // shimmer while the camera moves.
 void fitShadow(const Camera& camera, const FrameLighting& light, float shadowDistance, const Bounds& receivers,
-               ShadowView& shadow) {
+               int mapSize, ShadowView& shadow) {
     float farPlane = std::min(camera.farClipPlane, shadowDistance);
     if (farPlane <= camera.nearClipPlane) return;
     Bounds slice{camera.viewportToWorldPoint({0.5f, 0.5f, camera.nearClipPlane}), {}};
@@ -97,7 +97,7 @@ void fitShadow(const Camera& camera, const FrameLighting& light, float shadowDis
     Quaternion rotation = Quaternion::lookRotation(dir, up);
     Matrix4x4 view = Matrix4x4::trs(Vector3::zero(), rotation, Vector3::one()).inverse();
     Vector3 c = view.multiplyPoint3x4(focus.center);
-    float texel = 2 * radius / float(kShadowMapSize);
+    float texel = 2 * radius / float(mapSize);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     // Casters up to 60 units towards the sun still shade the focus.
@@ -105,9 +105,18 @@ void fitShadow(const Camera& camera, const FrameLighting& light, float shadowDis
     shadow.enabled = true;
     shadow.viewProjection = projection * view;
     shadow.texelWorldSize = texel;
+    shadow.mapSize = mapSize;
 }
 
 }  // namespace
+
+int shadowMapSize(int width, int height, bool savings) {
+    if (!savings) return kShadowMapSize;
+    int longer = std::max(width, height);
+    int size = 512;
+    while (size * 2 <= longer && size < kShadowMapSize) size *= 2;
+    return size;
+}
 
 void sortDraws(std::vector<DrawItem>& draws) {
     std::stable_sort(draws.begin(), draws.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -166,7 +175,8 @@ void buildFrame(Engine& engine, RenderFrame& frame) {
 
         const FrameLighting& light = frame.lighting;
         if (light.hasSun && light.shadowStrength > 0 && anyReceiver) {
-            fitShadow(*camera, light, shadowDistance, receivers, pass.shadow);
+            fitShadow(*camera, light, shadowDistance, receivers, shadowMapSize(frame.width, frame.height, frame.savings),
+                      pass.shadow);
             if (pass.shadow.enabled) {
                 Planes lightPlanes = frustumPlanes(pass.shadow.viewProjection);
                 for (size_t i = 0; i < all.size(); ++i)

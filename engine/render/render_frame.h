@@ -41,6 +41,7 @@ struct ShadowView {
     bool enabled = false;
     Matrix4x4 viewProjection;  // world to light clip space
     float texelWorldSize = 0;
+    int mapSize = 0;  // pixels per side
     std::vector<DrawItem> casters;
 };
 
@@ -104,6 +105,10 @@ struct RenderFrame {
     std::vector<CameraPass> cameras;  // in camera depth order
     std::vector<DynamicVertex> dynamicVertices;
     const OverlayDrawList* overlay = nullptr;
+    // The shadow map is sized to the frame, soft shadows filter only where a penumbra is, the sky
+    // shades only the pixels the opaque draws leave uncovered, and a software rasteriser draws
+    // without multisampling. Off: the full map and filter, the sky first, multisampling.
+    bool savings = true;
 };
 
 struct RenderStats {

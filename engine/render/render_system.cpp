@@ -18,6 +18,7 @@ std::shared_ptr<RenderSystem> RenderSystem::install(Engine& engine, std::shared_
 RenderSystem* RenderSystem::of(const Engine& engine) { return engine.service<RenderSystem>(); }
 
 void RenderSystem::render() {
+    frame_.savings = savings_;
     buildFrame(engine_, frame_);
     frame_.overlay = &overlay_;
     backend_->render(frame_);

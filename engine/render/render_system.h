@@ -38,6 +38,11 @@ public:
     bool readPixels(Image& out) { return backend_->readPixels(out); }
     bool saveScreenshotPng(const std::string& path, std::string* error = nullptr);
 
+    // The render cost savings of RenderFrame::savings (on by default); benchmarks turn them off
+    // to measure what they save.
+    void setSavings(bool on) { savings_ = on; }
+    bool savings() const { return savings_; }
+
     void render() override;
 
 private:
@@ -45,6 +50,7 @@ private:
     std::shared_ptr<RenderBackend> backend_;
     RenderFrame frame_;
     OverlayDrawList overlay_;
+    bool savings_ = true;
 };
 
 }  // namespace engine

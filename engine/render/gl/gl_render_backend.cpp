@@ -53,7 +53,20 @@ float determinant3(const Matrix4x4& m) {
            m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
 }
 
+// Draws are sorted with the opaque queues first.
+size_t opaqueCount(const std::vector<DrawItem>& draws) {
+    size_t n = 0;
+    while (n < draws.size() && draws[n].queue <= 2500) ++n;
+    return n;
+}
+
 }  // namespace
+
+bool isSoftwareRasterizer(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
 
 struct GlRenderBackend::Impl {
     gl::Programs programs;
@@ -61,6 +74,7 @@ struct GlRenderBackend::Impl {
     gl::SceneTargets targets;
     gl::ShadowMap shadowMap;
     int samples = 4;
+    bool software = false;  // a CPU rasteriser: multisampling costs it as much as the rest of the frame
     RenderStats stats;
     bool hasFrame = false;
     bool released = false;
@@ -80,7 +94,8 @@ struct GlRenderBackend::Impl {
     void applyMaterial(const Material& m, const gl::Uniforms& u);
     void drawShadows(const ShadowView& shadow);
     void drawSky(const CameraPass& pass);
-    void drawItems(const CameraPass& pass, unsigned dynamicVao);
+    // Draws pass.draws[first, last).
+    void drawItems(const CameraPass& pass, size_t first, size_t last, unsigned dynamicVao);
     void drawOverlay(const OverlayDrawList& overlay, int width, int height);
     void skyColors(Color& top, Color& bottom) const;
 };
@@ -105,7 +120,8 @@ void GlRenderBackend::Impl::setFrameUniforms(gl::ProgramKind kind) {
     setColor3(u.sunColor, l.hasSun ? l.sunColor : Color::black());
     setFloat(u.shadowStrength, l.shadowStrength);
     setInt(u.shadowsOn, camera->shadow.enabled ? 1 : 0);
-    setInt(u.softShadows, l.softShadows ? 1 : 0);
+    // 2: soft, but a penumbra test of four filtered taps decides whether the other twelve are needed.
+    setInt(u.softShadows, l.softShadows ? (frame->savings ? 2 : 1) : 0);
     setMatrix(u.shadowMatrix, camera->shadow.viewProjection);
     setFloat(u.shadowTexel, camera->shadow.texelWorldSize);
     setColor3(u.ambientSky, l.ambientSky);
@@ -156,6 +172,7 @@ void GlRenderBackend::Impl::applyMaterial(const Material& m, const gl::Uniforms&
 }
 
 void GlRenderBackend::Impl::drawShadows(const ShadowView& shadow) {
+    if (!shadowMap.ensure(shadow.mapSize)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
     glViewport(0, 0, shadowMap.size(), shadowMap.size());
     glDisable(GL_SCISSOR_TEST);
@@ -190,7 +207,13 @@ void GlRenderBackend::Impl::drawSky(const CameraPass& pass) {
     const gl::Uniforms& u = programs.get(gl::ProgramKind::Sky).u;
     setMatrix(u.invViewProj, (pass.projection * pass.view).inverse());
     setFloat(u.exponent, frame->lighting.sky ? std::max(0.05f, frame->lighting.sky->getFloat("_Exponent", 5.0f)) : 1.0f);
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque draws the depth test leaves only the uncovered pixels to shade.
+    if (frame->savings) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -200,14 +223,15 @@ void GlRenderBackend::Impl::drawSky(const CameraPass& pass) {
     ++stats.triangles;
 }
 
-void GlRenderBackend::Impl::drawItems(const CameraPass& pass, unsigned dynamicVao) {
+void GlRenderBackend::Impl::drawItems(const CameraPass& pass, size_t first, size_t last, unsigned dynamicVao) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture());
     if (frame->lighting.reflection) resources.bindTexture(frame->lighting.reflection, 2);
     else resources.bindFallbackCube(2);
-    for (const DrawItem& d : pass.draws) {
+    for (size_t i = first; i < last; ++i) {
+        const DrawItem& d = pass.draws[i];
         const Material& m = *d.material;
         const ShaderInfo& s = m.shader();
         auto kind = s.lighting == ShaderLighting::Lit ? gl::ProgramKind::Lit : gl::ProgramKind::Unlit;
@@ -296,6 +320,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(int msaaSamples, std::s
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     impl->rendererName = std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
+    impl->software = isSoftwareRasterizer(impl->rendererName);
     return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(impl)));
 }
 
@@ -313,7 +338,9 @@ void GlRenderBackend::render(const RenderFrame& frame) {
     s.stats = {};
     s.stats.cameras = int(frame.cameras.size());
     s.frame = &frame;
-    if (!s.targets.ensure(frame.width, frame.height, s.samples)) {
+    // Multisampling doubles a software rasteriser's work; the savings drop it there.
+    int samples = frame.savings && s.software ? 0 : s.samples;
+    if (!s.targets.ensure(frame.width, frame.height, samples)) {
         log::error("render: cannot create the scene framebuffer");
         return;
     }
@@ -345,8 +372,12 @@ void GlRenderBackend::render(const RenderFrame& frame) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        if (sky) s.drawSky(pass);
-        s.drawItems(pass, dynamicVao);
+        if (sky && !frame.savings) s.drawSky(pass);
+        // With the savings the sky comes between the opaque and the transparent draws.
+        size_t opaque = frame.savings ? opaqueCount(pass.draws) : 0;
+        s.drawItems(pass, 0, opaque, dynamicVao);
+        if (sky && frame.savings) s.drawSky(pass);
+        s.drawItems(pass, opaque, pass.draws.size(), dynamicVao);
     }
     if (frame.overlay) s.drawOverlay(*frame.overlay, frame.width, frame.height);
     glBindVertexArray(0);

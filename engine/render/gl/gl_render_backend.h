@@ -14,6 +14,9 @@
 
 namespace engine {
 
+// Mesa's llvmpipe and softpipe, SwiftShader and the like, by their GL_RENDERER string.
+bool isSoftwareRasterizer(const std::string& glRenderer);
+
 class GlRenderBackend : public RenderBackend {
 public:
     // Null and `error` when the context cannot run the built-in programs.

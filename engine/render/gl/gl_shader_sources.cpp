@@ -71,7 +71,7 @@ uniform vec3 uSunColor;
 uniform float uShadowStrength;
 uniform int uShadowsOn;
 uniform int uReceiveShadows;
-uniform int uSoftShadows;
+uniform int uSoftShadows;      // 0 hard, 1 soft, 2 soft where a rim test finds a penumbra
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
@@ -87,6 +87,14 @@ const vec2 kPoisson[12] = vec2[](
     vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
     vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
 
+const vec2 kRim[4] = vec2[](vec2(-1.6, -1.6), vec2(1.6, -1.6), vec2(-1.6, 1.6), vec2(1.6, 1.6));
+
+// Shadows fade out towards the edge of the shadow map.
+float edgeFade(vec2 c) {
+    vec2 edge = min(c, 1.0 - c);
+    return clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+}
+
 float sunShadow(vec3 n, float ndl) {
     // Normal offset against acne, growing on surfaces that turn away from the sun.
     vec3 p = vWorldPos + n * uShadowTexel * (1.5 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
@@ -96,12 +104,15 @@ float sunShadow(vec3 n, float ndl) {
     float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
     float depth = c.z - 0.0008;
     if (uSoftShadows == 0) return texture(uShadowMap, vec3(c.xy, depth));
+    if (uSoftShadows == 2) {
+        // Four filtered taps on the rim of the kernel: all lit or all shaded is no penumbra.
+        float rim = 0.0;
+        for (int i = 0; i < 4; ++i) rim += texture(uShadowMap, vec3(c.xy + kRim[i] * texel, depth));
+        if (rim < 0.001 || rim > 3.999) return mix(1.0, rim * 0.25, edgeFade(c.xy));
+    }
     float sum = 0.0;
     for (int i = 0; i < 12; ++i) sum += texture(uShadowMap, vec3(c.xy + kPoisson[i] * texel * 2.2, depth));
-    float lit = sum / 12.0;
-    // Fade out towards the edge of the shadow map.
-    vec2 edge = min(c.xy, 1.0 - c.xy);
-    return mix(1.0, lit, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
+    return mix(1.0, sum / 12.0, edgeFade(c.xy));
 }
 
 vec3 ambientLight(vec3 n) {

@@ -106,6 +106,7 @@ TEST_F(FrameTest, SunShadowsIncludeCastersOutsideTheView) {
     EXPECT_EQ(pass().draws.size(), 1u) << "only the ground is in view";
     ASSERT_EQ(shadow.casters.size(), 1u);
     EXPECT_GT(shadow.texelWorldSize, 0);
+    EXPECT_EQ(shadow.mapSize, 512) << "sized to the test's small screen";
     sun->getComponent<engine::Light>()->shadows = engine::LightShadows::None;
     frame();
     EXPECT_FALSE(pass().shadow.enabled);
@@ -161,6 +162,17 @@ TEST_F(FrameTest, OverlayBatchesReachTheBackendAndAreClearedAfterTheFrame) {
     EXPECT_EQ(overlay.batches[0].vertexCount, 12u);
     frame();
     EXPECT_TRUE(overlay.vertices.empty());
+}
+
+TEST(ShadowMapSize, FollowsTheLongerSideWithTheSavingsAndIsFullWithout) {
+    struct Case {
+        int width, height;
+        bool savings;
+        int size;
+    } cases[] = {{720, 1280, true, 1024}, {1280, 720, true, 1024}, {1536, 2048, true, 2048}, {4096, 4096, true, 2048},
+                 {200, 100, true, 512},   {0, 0, true, 512},        {720, 1280, false, 2048}};
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::shadowMapSize(c.width, c.height, c.savings), c.size) << c.width << "x" << c.height << " " << c.savings;
 }
 
 TEST(SortDraws, QueueThenMaterialThenDepth) {

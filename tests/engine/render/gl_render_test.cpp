@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/demo/demo_orbit.h"
+#include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/image.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
@@ -200,20 +201,49 @@ TEST_F(GlSceneTest, GlossySurfacesReflectTheCustomCubeMap) {
     EXPECT_LT(mirror.g, 0.1f);
 }
 
-TEST_F(GlSceneTest, EdgesAreMultisampled) {
+TEST_F(GlSceneTest, EdgesAreMultisampledUnlessTheSavingsDropItOnASoftwareRasterizer) {
     build("Unlit/Color");
-    run(1);
-    engine::Image image = capture();
-    int dark = 0, light = 0, between = 0;
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        int v = image.rgba[i];
-        (v < 20 ? dark : v > 235 ? light : between) += 1;
-    }
-    EXPECT_GT(dark, 1000);
-    EXPECT_GT(light, 10000);
+    auto edgePixels = [&] {
+        run(1);
+        engine::Image image = capture();
+        int dark = 0, light = 0, between = 0;
+        for (size_t i = 0; i < image.rgba.size(); i += 4) {
+            int v = image.rgba[i];
+            (v < 20 ? dark : v > 235 ? light : between) += 1;
+        }
+        EXPECT_GT(dark, 1000);
+        EXPECT_GT(light, 10000);
+        return between;
+    };
+    renderer->setSavings(false);
     // The turned cube's edges blend into the ground over a pixel.
-    EXPECT_GT(between, 40);
-    EXPECT_LT(between, 2000);
+    int blended = edgePixels();
+    EXPECT_GT(blended, 40);
+    EXPECT_LT(blended, 2000);
+    renderer->setSavings(true);
+    int withSavings = edgePixels();
+    if (engine::isSoftwareRasterizer(renderer->backend().name())) EXPECT_LT(withSavings, 10);
+    else EXPECT_GT(withSavings, 40);
+}
+
+TEST_F(GlRenderTest, TheSavingsKeepThePicture) {
+    ASSERT_TRUE(engine.loadSceneNow("RenderDemo"));
+    renderer->setSavings(false);
+    run(40);
+    engine::Image full = capture();
+    renderer->setSavings(true);
+    run(1);
+    engine::Image saved = capture();
+    // Edges lose their multisampling on a software rasteriser; sky, shadows and colours stay.
+    engine::ImageDifference d = engine::compareImages(saved, full, 48);
+    EXPECT_LT(d.meanAbsolute, 2.0);
+    EXPECT_LT(d.badPixelFraction, 0.02);
+}
+
+TEST(SoftwareRasterizer, IsToldByTheRendererString) {
+    EXPECT_TRUE(engine::isSoftwareRasterizer("gl: llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6"));
+    EXPECT_TRUE(engine::isSoftwareRasterizer("Google SwiftShader / OpenGL ES 3.0"));
+    EXPECT_FALSE(engine::isSoftwareRasterizer("gl: Mesa Intel(R) UHD Graphics 620 (KBL GT2) / 4.6 (Core Profile) Mesa 22.3.6"));
 }
 
 }  // namespace
