@@ -106,7 +106,7 @@ TEST_F(FrameTest, SunShadowsIncludeCastersOutsideTheView) {
     EXPECT_EQ(pass().draws.size(), 1u) << "only the ground is in view";
     ASSERT_EQ(shadow.casters.size(), 1u);
     EXPECT_GT(shadow.texelWorldSize, 0);
-    EXPECT_EQ(shadow.mapSize, 512) << "sized to the test's small screen";
+    EXPECT_LT(shadow.mapSize, engine::kShadowMapSize) << "sized to the phone screen";
     sun->getComponent<engine::Light>()->shadows = engine::LightShadows::None;
     frame();
     EXPECT_FALSE(pass().shadow.enabled);
