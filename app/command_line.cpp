@@ -4,14 +4,26 @@
 
 #include <CLI/CLI.hpp>
 
+#include <regex>
+
 namespace app {
+
+std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
+    std::smatch m;
+    static const std::regex pattern("([0-9]{1,5})[xX]([0-9]{1,5})");
+    if (!std::regex_match(text, m, pattern)) return std::nullopt;
+    int width = std::stoi(m[1]), height = std::stoi(m[2]);
+    auto fits = [](int side) { return side >= kMinWindowSide && side <= kMaxWindowSide; };
+    if (!fits(width) || !fits(height)) return std::nullopt;
+    return std::pair{width, height};
+}
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, Launch& launch, std::ostream& out,
                                     std::ostream& err) {
     engine::RuntimeOptions& options = launch.runtime;
     engine::RuntimeRun& run = launch.run;
     CLI::App cli{"shredder: the game. Without --headless it opens a window."};
-    std::string dataDir, deviceId, config, utcNow, script, dump, screenshot;
+    std::string dataDir, deviceId, config, utcNow, script, dump, screenshot, windowSize;
     uint64_t seed = 0;
     int64_t frames = 0;
     bool headless = false;
@@ -26,6 +38,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Launch& l
     auto* scriptOption = cli.add_option("--script", script, "Scripted input (docs/automation.md)")->check(CLI::ExistingFile);
     auto* dumpOption = cli.add_option("--dump", dump, "Write a state dump here when the run ends");
     auto* screenshotOption = cli.add_option("--screenshot", screenshot, "Write the last frame here as PNG");
+    auto* windowOption = cli.add_option("--window", windowSize,
+                                        "Window size WxH in screen points (default: portrait, fitted to the screen)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -47,6 +61,18 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Launch& l
         err << "shredder: --device-id: must not be empty\n";
         return 2;
     }
+    if (*windowOption) {
+        auto size = parseWindowSize(windowSize);
+        if (!size) {
+            err << "shredder: --window: expected WIDTHxHEIGHT, each " << kMinWindowSide << " to " << kMaxWindowSide
+                << ": " << windowSize << "\n";
+            return 2;
+        }
+        options.window.width = size->first;
+        options.window.height = size->second;
+    }
+    // A size of one's own is kept; the default portrait window shrinks to fit the screen.
+    options.window.fitToScreen = !*windowOption;
     std::string error;
     if (*configOption && !engine::loadLaunchConfig(config, options.config, error)) {
         err << "shredder: " << error << "\n";

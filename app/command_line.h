@@ -4,6 +4,8 @@
 #include "engine/runtime/runtime.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <ostream>
 
 namespace app {
@@ -12,6 +14,12 @@ struct Launch {
     engine::RuntimeOptions runtime;
     engine::RuntimeRun run;
 };
+
+constexpr int kMinWindowSide = 200;
+constexpr int kMaxWindowSide = 16384;
+
+// "720x1280" as width and height; nothing when malformed or a side is out of range.
+std::optional<std::pair<int, int>> parseWindowSize(const std::string& text);
 
 // Fills `launch` from the flags, with the configuration file and the script read. Returns the
 // exit code to end with at once (0 after --help, 2 for a bad flag, configuration or script,

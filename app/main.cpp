@@ -13,13 +13,15 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void requestStop(int) { stopRequested = 1; }
 
-// build/app/shredder reads build/content; an installed game keeps content beside its folder.
+// An installed game reads <prefix>/share/shredder/content beside <prefix>/bin; build/app/shredder
+// reads build/content.
 std::filesystem::path contentFolder(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    std::filesystem::path beside = exe.parent_path().parent_path() / "content";
-    if (std::filesystem::is_directory(beside / "scenes", ec)) return beside;
+    std::filesystem::path prefix = exe.parent_path().parent_path();
+    for (const auto& candidate : {prefix / "share" / "shredder" / "content", prefix / "content"})
+        if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate;
     return SHREDDER_CONTENT_DIR;
 }
 

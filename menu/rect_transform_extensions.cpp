@@ -56,7 +56,7 @@ float RectTransformExtensions::GetPhysicalSize(const engine::RectTransform& rt, 
     if (scaler && screen.width > 0 && screen.height > 0) {
         const float byWidth = scaler->referenceResolution.x / float(screen.width);
         const float byHeight = scaler->referenceResolution.y / float(screen.height);
-        const float m = std::clamp(scaler->matchWidthOrHeight, 0.0f, 1.0f);
+        const float m = scaler->effectiveMatch({float(screen.width), float(screen.height)});
         scale = byWidth + (byHeight - byWidth) * m;
     }
     return scale * dpi(engine) * inches;

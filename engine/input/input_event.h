@@ -22,7 +22,7 @@ struct PointerEvent {
 };
 
 // Keys the engine and the UI care about; everything else arrives as text.
-enum class Key { Unknown, Escape, Backspace, Delete, Return, Tab, Left, Right, Up, Down, Home, End, Space };
+enum class Key { Unknown, Escape, Backspace, Delete, Return, Tab, Left, Right, Up, Down, Home, End, Space, F3 };
 
 struct KeyEvent {
     Key key = Key::Unknown;

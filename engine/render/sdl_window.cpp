@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <tuple>
+
 namespace engine {
 
 namespace {
@@ -27,6 +29,7 @@ Key keyFor(SDL_Keycode code) {
         case SDLK_HOME: return Key::Home;
         case SDLK_END: return Key::End;
         case SDLK_SPACE: return Key::Space;
+        case SDLK_F3: return Key::F3;
         default: return Key::Unknown;
     }
 }
@@ -171,8 +174,14 @@ std::unique_ptr<Window> createSdlWindow(const WindowOptions& options, std::strin
     Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    int width = options.width, height = options.height;
+    SDL_Rect usable{};
+    if (options.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        std::tie(width, height) = fitWindowSize(width, height, usable.w, usable.h);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, flags);
+    // Small enough to stay usable, any shape for landscape and tablet layouts.
+    if (window && options.resizable) SDL_SetWindowMinimumSize(window, 200, 200);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

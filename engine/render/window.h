@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -26,7 +27,12 @@ struct WindowOptions {
     int msaaSamples = 4;
     bool headless = false;  // the null window and the null render backend
     bool hidden = false;    // a real GL context without showing the window (offscreen rendering)
+    bool fitToScreen = false;  // shrink the size, keeping its shape, to fit the display's usable area
 };
+
+// The window size for a display's usable area: the size itself when it fits with a margin,
+// else scaled down to fit, keeping its aspect (an empty area keeps the size).
+std::pair<int, int> fitWindowSize(int width, int height, int areaWidth, int areaHeight);
 
 class Window {
 public:

@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/runtime/frame_time_overlay.h"
 #include "engine/runtime/script_runner.h"
 #include "engine/runtime/window_host.h"
 #include "engine/text/text_engine.h"
@@ -72,6 +73,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), engine_
         assert(input_ && "the UI system needs the input service");
         UiSystem::install(*engine_);
     }
+    // Drawn after the UI, over everything; only a window's frames have real durations.
+    if (options_.display == Display::Window && RenderSystem::of(*engine_))
+        engine_->addSystem(std::make_shared<FrameTimeOverlay>(*engine_, input_.get()));
 }
 
 Runtime::~Runtime() { engine_->shutdown(); }

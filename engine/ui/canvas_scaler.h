@@ -3,6 +3,8 @@
 // match weight m (0 matches the width, 1 the height, clamped) on a w x h pixel screen:
 //   canvas units per pixel = (W / w) + ((H / h) - (W / w)) * m
 // (the ratios blended linearly); the scale factor is its inverse, in pixels per canvas unit.
+// With screenMatchMode Expand the weight is 0 or 1, whichever shows the whole reference
+// rectangle (the height on screens wider than the reference's shape, else the width).
 // ConstantPixelSize uses `scaleFactor` as it stands.
 
 #include "engine/core/component.h"
@@ -11,6 +13,7 @@
 namespace engine {
 
 enum class UiScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1 };
 
 class CanvasScaler : public Component {
 public:
@@ -19,8 +22,11 @@ public:
     UiScaleMode uiScaleMode = UiScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{800, 600};
     float matchWidthOrHeight = 0;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float scaleFactor = 1;  // ConstantPixelSize only
 
+    // The match weight in effect on a screen of this size, 0 to 1.
+    float effectiveMatch(Vector2 screenSize) const;
     // Canvas units per screen pixel for a screen of the given size.
     float unitsPerPixel(Vector2 screenSize) const;
     // Screen pixels per canvas unit.

@@ -9,6 +9,7 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -36,6 +37,7 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("uiScaleMode", &CanvasScaler::uiScaleMode)
         .field("referenceResolution", &CanvasScaler::referenceResolution)
         .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .field("scaleFactor", &CanvasScaler::scaleFactor);
     registry.add<CanvasGroup>("CanvasGroup")
         .field("alpha", &CanvasGroup::alpha)
@@ -120,6 +122,12 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("childControlHeight", &HorizontalLayoutGroup::childControlHeight)
         .field("childForceExpandWidth", &HorizontalLayoutGroup::childForceExpandWidth)
         .field("childForceExpandHeight", &HorizontalLayoutGroup::childForceExpandHeight);
+    registry.add<GridLayoutGroup>("GridLayoutGroup")
+        .field("padding", &GridLayoutGroup::padding)
+        .field("cellSize", &GridLayoutGroup::cellSize)
+        .field("spacing", &GridLayoutGroup::spacing)
+        .field("maxColumns", &GridLayoutGroup::maxColumns)
+        .field("fitHeight", &GridLayoutGroup::fitHeight);
     registry.add<ContentSizeFitter>("ContentSizeFitter")
         .field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .field("verticalFit", &ContentSizeFitter::verticalFit);

@@ -8,6 +8,7 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_render.h"
@@ -42,6 +43,7 @@ void fitSizes(SceneObject& object) {
 // rectangle writes its pivot into its transform.
 void placeChildren(SceneObject& object) {
     if (auto group = object.getComponent<HorizontalLayoutGroup>(); group && group->enabled()) group->arrange();
+    if (auto grid = object.getComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->arrange();
     auto children = object.children();
     for (const auto& child : children) {
         if (child->isDestroyed() || !child->activeInHierarchy()) continue;

@@ -57,6 +57,18 @@ TEST_F(ShredderExecutable, HeadlessRunOfTheFirstSceneWritesADump) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "prefs.sqlite"));
 }
 
+TEST_F(ShredderExecutable, WindowFlagSetsTheScreenSize) {
+    auto outcome = run({"--headless", "--window", "1280x720", "--frames", "2", "--screenshot", path("shot.png")});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    // A PNG's size: big-endian width and height after the signature and the IHDR header.
+    std::ifstream png(path("shot.png"), std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    EXPECT_EQ(word(16), 1280);
+    EXPECT_EQ(word(20), 720);
+}
+
 TEST_F(ShredderExecutable, ScriptTapsUiAndWorldObjectsAndEndsAfterItsLastStep) {
     write("script.json", R"([{"load_scene": "Sandbox"}, {"wait_frames": 3}, {"tap_object": "Canvas/Menu/Play"}, {"tap_object": "Crate"},
                              {"dump": ")" + path("mid.json") + R"("}])");
@@ -83,6 +95,8 @@ TEST_F(ShredderExecutable, ExitCodes) {
         {{"--headless", "--frames", "many"}, 2, "--frames"},
         {{"--headless", "--frames", "0"}, 2, "--frames"},
         {{"--headless", "--utc-now", "yesterday"}, 2, "--utc-now"},
+        {{"--headless", "--window", "big"}, 2, "--window"},
+        {{"--headless", "--window", "100x1280"}, 2, "--window"},
         {{"--headless", "--config", path("nowhere.json")}, 2, "--config"},
         {{"--headless", "--config", path("bad-config.json")}, 2, "android_key"},
         {{"--headless", "--script", path("bad-script.json")}, 2, "unknown step"},

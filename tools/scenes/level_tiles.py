@@ -47,6 +47,14 @@ def tile_id(level):
     return "level%d" % level.index
 
 
+def grid_layout():
+    """As many columns as the screen's width holds (three on a portrait phone), rows growing
+    the scroll content."""
+    return {"type": "GridLayoutGroup", "fields": {
+        "padding": {"left": 20, "right": 20, "top": GRID_TOP, "bottom": GRID_TOP},
+        "cellSize": [TILE_W, TILE_H], "spacing": [STEP_X - TILE_W, STEP_Y - TILE_H], "fitHeight": True}}
+
+
 def grid_height(count):
     rows = (count + COLUMNS - 1) // COLUMNS
     return GRID_TOP * 2 + (rows - 1) * STEP_Y + TILE_H

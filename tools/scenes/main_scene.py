@@ -46,7 +46,8 @@ def menu_screen(data):
         {"type": "ScrollRect", "fields": {"content": {"ref": "levelsContent"}, "horizontal": False, "vertical": True,
                                           "movementType": 1, "elasticity": 0.1, "inertia": True,
                                           "decelerationRate": 0.135}},
-    ], [obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, content_height), (0.5, 1), rid="levelsContent")], tiles)])
+    ], [obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, content_height), (0.5, 1), rid="levelsContent"),
+                        level_tiles.grid_layout()], tiles)])
     bottom = obj("Bottom Bar", [rect((0, 0), (1, 0), (0, 100), (0, 200), (0.5, 0.5)),
                                 {"type": "PhysicalSizeUI", "fields": {"dimension": 3, "frameDelay": 1}}], [
         button("Settings Button", "Settings", rect((0.5, 0.5), pos=(-250, 0), size=(360, 130)), "#3A4C6B",

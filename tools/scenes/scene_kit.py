@@ -163,8 +163,10 @@ def localization(dropdown=None):
 
 
 def canvas_scaler():
+    # Expand: the whole 1080 x 1920 design shows on every screen shape, and wider or taller
+    # screens add room around it (landscape and tablets get width, tall phones height).
     return {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1080, 1920],
-                                               "matchWidthOrHeight": 0.5}}
+                                               "matchWidthOrHeight": 0.5, "screenMatchMode": 1}}
 
 
 def canvas(children):

@@ -1,0 +1,23 @@
+# Installing and packaging: `cmake --install build --prefix DIR` lays out the executables, the
+# build's content folder, the desktop entry and the icon; `cpack` in the build folder makes a
+# .deb of the same (`apt-get install ./shredder_*.deb`).
+include(GNUInstallDirs)
+install(TARGETS shredder shredder-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The game looks for its content at <prefix>/share/shredder/content beside its bin folder.
+install(DIRECTORY ${SHREDDER_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/shredder/content)
+install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/shredder.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/shredder.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME shredder)
+set(CPACK_PACKAGE_VENDOR Velmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Casual 3D game: feed a shredder machine, earn coins, unlock levels")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora <games@velmora.invalid>")
+# Library packages from what the executables link (dpkg-shlibdeps); Mesa draws when there is no GPU driver.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
+include(CPack)
