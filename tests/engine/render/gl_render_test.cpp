@@ -227,7 +227,7 @@ TEST_F(GlSceneTest, EdgesAreMultisampledUnlessTheSavingsDropItOnASoftwareRasteri
 }
 
 TEST_F(GlRenderTest, TheSavingsKeepThePicture) {
-    ASSERT_TRUE(engine.loadSceneNow("RenderDemo"));
+    ASSERT_TRUE(eng().loadSceneNow("RenderDemo"));
     renderer->setSavings(false);
     run(40);
     engine::Image full = capture();

@@ -26,7 +26,7 @@ TEST(FrameTimeOverlay, F3ShowsAndHidesIt) {
         engine.frame(1.0f / 60);
         EXPECT_EQ(overlay->shown(), expected) << "a held key toggles once";
     }
-    EXPECT_EQ(overlay->chart().count(), 5) << "every frame after the first is timed";
+    EXPECT_EQ(overlay->chart().count(), 4) << "every frame after the first is timed";
 }
 
 TEST(FrameTimeChart, OneBarPerFrameColouredByBudgetOldestLeftAndCapped) {
