@@ -6,6 +6,7 @@
 #include "localization/register_localization_types.h"
 #include "menu/register_menu_types.h"
 #include "shredder/register_shredder_types.h"
+#include "spiral/register_spiral_types.h"
 
 namespace ShredderGame {
 
@@ -16,6 +17,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registerBackendTypes(registry);
     registerShredderTypes(registry);
     registerMenuTypes(registry);
+    Gyrelle::registerSpiralTypes(registry);
 }
 
 }  // namespace ShredderGame

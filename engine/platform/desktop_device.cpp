@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/device_identifier.h"
 #include "engine/platform/device_info.h"
+#include "engine/platform/display_density.h"
 #include "engine/platform/system_language.h"
 
 #include <SDL.h>
@@ -26,12 +27,10 @@ std::string machineModel() {
     return "Desktop";
 }
 
-// Display density and size from SDL when its video part is running; the defaults otherwise.
+// The first display's density; the default size until a window reports its own.
 ScreenInfo displayScreen() {
     ScreenInfo screen;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return screen;
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0 && vdpi > 0) screen.dpi = (hdpi + vdpi) * 0.5f;
+    screen.dpi = displayDensity(0);
     return screen;
 }
 

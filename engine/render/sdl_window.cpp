@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/platform/display_density.h"
 #include "engine/render/window.h"
 
 #include <SDL.h>
@@ -137,10 +138,8 @@ private:
         SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
         scaleX_ = w > 0 ? float(drawableW_) / float(w) : 1.0f;
         scaleY_ = h > 0 ? float(drawableH_) / float(h) : 1.0f;
-        float ddpi = 0;
-        // Display DPI is not always reported (virtual displays): assume 160 per point then.
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) ddpi = 160;
-        dpi_ = ddpi * scaleX_;
+        // The density of the window's display per point, in drawable pixels.
+        dpi_ = displayDensity(SDL_GetWindowDisplayIndex(window_)) * scaleX_;
     }
 
     SDL_Window* window_;

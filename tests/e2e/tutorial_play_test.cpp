@@ -3,6 +3,7 @@
 // viewpoint past the tutorial's end and on to the close-up, confirm the closing popup and land
 // in the menu with the coins earned.
 #include "foundation/velmora_aes.h"
+#include "tests/support/dump_objects.h"
 #include "tests/support/run_shredder.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +31,8 @@ int runShredder(const std::filesystem::path& folder, const std::vector<std::stri
     return outcome.exitCode;
 }
 
-// The first object named `name` anywhere in the tree, or null.
-const json* findObject(const json& objects, const std::string& name) {
-    for (const auto& o : objects) {
-        if (o.value("name", "") == name) return &o;
-        if (o.contains("children"))
-            if (const json* found = findObject(o["children"], name)) return found;
-    }
-    return nullptr;
-}
-
-// The first component of `type` anywhere in the tree.
-const json* findComponent(const json& objects, const std::string& type) {
-    for (const auto& o : objects) {
-        if (o.contains("components") && o["components"].contains(type)) return &o["components"][type];
-        if (o.contains("children"))
-            if (const json* found = findComponent(o["children"], type)) return found;
-    }
-    return nullptr;
-}
+using testsupport::findComponent;
+using testsupport::findObject;
 
 class FirstPlay : public ::testing::Test {
 protected:

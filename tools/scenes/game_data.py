@@ -3,7 +3,8 @@
 - content/recipes/levels.json: the level table (price and drum speed of each level, the
   environment that holds it) and the tutorial's environment;
 - content/recipes/environments.json: each environment's colours;
-- content/languages.json: the selectable languages in list order, each named in itself.
+- content/languages.json: the selectable languages in list order, each named in itself;
+- content/recipes/spiral.json: the spiral tower's ring and ball sizes.
 
 Bad data stops the generator with a message naming the file and the entry.
 """
@@ -33,12 +34,19 @@ class Environment:
         self.accent = recipe["accent"]
 
 
+class Spiral:
+    def __init__(self, inner_radius, outer_radius, ball_radius):
+        self.ring_middle = (inner_radius + outer_radius) / 2.0  # where the ball bounces
+        self.ball_radius = ball_radius
+
+
 class GameData:
-    def __init__(self, levels, environments, tutorial, languages):
+    def __init__(self, levels, environments, tutorial, languages, spiral):
         self.levels = levels              # [Level], index order
         self.environments = environments  # [Environment] holding levels, level order
         self.tutorial = tutorial          # Environment of the tutorial
         self.languages = languages        # names shown in the language list, list order
+        self.spiral = spiral              # Spiral
 
 
 def _read(path):
@@ -64,6 +72,7 @@ def load(content_dir):
     levels_file = os.path.join(content_dir, "recipes", "levels.json")
     environments_file = os.path.join(content_dir, "recipes", "environments.json")
     languages_file = os.path.join(content_dir, "languages.json")
+    spiral_file = os.path.join(content_dir, "recipes", "spiral.json")
 
     recipes = {}
     for i, env in enumerate(_member(_read(environments_file), "environments", list, environments_file + ": $")):
@@ -92,4 +101,11 @@ def load(content_dir):
     languages = []
     for i, language in enumerate(_member(_read(languages_file), "languages", list, languages_file + ": $")):
         languages.append(_member(language, "name", str, "%s: $.languages[%d]" % (languages_file, i)))
-    return GameData(levels, environments, tutorial, languages)
+
+    spiral = _read(spiral_file)
+    ring = _member(spiral, "ring", dict, spiral_file + ": $")
+    ball = _member(spiral, "ball", dict, spiral_file + ": $")
+    spiral = Spiral(_member(ring, "innerRadius", (int, float), spiral_file + ": $.ring"),
+                    _member(ring, "outerRadius", (int, float), spiral_file + ": $.ring"),
+                    _member(ball, "radius", (int, float), spiral_file + ": $.ball"))
+    return GameData(levels, environments, tutorial, languages, spiral)

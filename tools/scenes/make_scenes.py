@@ -15,6 +15,7 @@ import sys
 import consent_scene
 import crash_scene
 import game_data
+import gyrelle_scene
 import main_scene
 import scene_kit
 
@@ -23,6 +24,7 @@ SCENES = {
     "Consent": consent_scene.build,
     "Main": main_scene.build,
     "CrashScene": crash_scene.build,
+    "Gyrelle": gyrelle_scene.build,
 }
 
 

@@ -6,14 +6,8 @@ namespace templates {
 namespace {
 
 // Each hull becomes a ".mesh" of its points and a convex mesh collider on the object.
-Json hullColliders(const Json& colliders, const std::string& prefix, const std::filesystem::path& contentDir) {
-    Json out = Json::array();
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        std::string path = "Machine/colliders/" + prefix + "_" + std::to_string(i) + ".mesh";
-        writeHullMesh(colliders[i]["points"], contentDir / path);
-        out.push_back(component("MeshCollider", {{"mesh", path}, {"convex", true}}));
-    }
-    return out;
+Json machineColliders(const Json& colliders, const std::string& prefix, const std::filesystem::path& contentDir) {
+    return hullColliders(colliders, "Machine/colliders/" + prefix, contentDir);
 }
 
 Json drumBodies(const Json& drums, const std::string& prefix, const std::filesystem::path& contentDir,
@@ -22,7 +16,7 @@ Json drumBodies(const Json& drums, const std::string& prefix, const std::filesys
     for (size_t i = 0; i < drums.size(); ++i) {
         const Json& d = drums[i];
         Json components = Json::array({component("Rigidbody", {{"mass", 50}, {"isKinematic", true}, {"useGravity", false}})});
-        for (auto& c : hullColliders(d["colliders"], prefix + std::to_string(i), contentDir)) components.push_back(c);
+        for (auto& c : machineColliders(d["colliders"], prefix + std::to_string(i), contentDir)) components.push_back(c);
         Json drum = object(d["name"], components);
         std::string id = idPrefix + std::to_string(i);
         drum["id"] = id;
@@ -57,7 +51,7 @@ void writeMachineTemplate(const std::filesystem::path& contentDir) {
     const Json& housing = machine["housing"];
     Json housingComponents = Json::array({component("MeshFilter", {{"mesh", housing["mesh"]}}),
                                           component("MeshRenderer", {{"materials", Json::array({"Materials/Housing.json", "Materials/Trim.json"})}})});
-    for (auto& c : hullColliders(housing["colliders"], "housing", contentDir)) housingComponents.push_back(c);
+    for (auto& c : machineColliders(housing["colliders"], "housing", contentDir)) housingComponents.push_back(c);
     Json body = object(housing["name"], housingComponents);
     body["id"] = "body";
     body["transform"] = transform(housing["position"]);

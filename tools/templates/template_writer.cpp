@@ -52,6 +52,16 @@ void writeHullMesh(const Json& points, const std::filesystem::path& file) {
     if (!engine::saveMesh(mesh, file.string(), &error)) throw std::runtime_error(error);
 }
 
+Json hullColliders(const Json& hulls, const std::string& stem, const std::filesystem::path& contentDir) {
+    Json out = Json::array();
+    for (size_t i = 0; i < hulls.size(); ++i) {
+        const std::string path = stem + "_" + std::to_string(i) + ".mesh";
+        writeHullMesh(hulls[i]["points"], contentDir / path);
+        out.push_back(component("MeshCollider", {{"mesh", path}, {"convex", true}}));
+    }
+    return out;
+}
+
 void writeJson(const Json& value, const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file);

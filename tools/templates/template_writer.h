@@ -23,6 +23,9 @@ Json gradient(const std::vector<std::string>& colors);
 
 // Writes `points` as a ".mesh" file (vertices only) for a convex mesh collider.
 void writeHullMesh(const Json& points, const std::filesystem::path& file);
+// Convex mesh colliders from a list of {"points": [...]} hulls: hull i is written to the content
+// path `stem` + "_i.mesh".
+Json hullColliders(const Json& hulls, const std::string& stem, const std::filesystem::path& contentDir);
 void writeJson(const Json& value, const std::filesystem::path& file);
 Json readJson(const std::filesystem::path& file);
 
