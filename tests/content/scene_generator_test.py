@@ -22,8 +22,12 @@ def levels(*prices):
     return [{"price": p, "revolutionsPerMinute": 20 + p / 100} for p in prices]
 
 
+SPIRAL = {"ring": {"innerRadius": 0.7, "outerRadius": 2.1}, "ball": {"radius": 0.28}}
+
+
 def sources(levels_table, languages=None):
     return {
+        "recipes/spiral.json": SPIRAL,
         "recipes/levels.json": levels_table,
         "recipes/environments.json": {"environments": [dict(COLOURS, name=n) for n in ("Room", "Yard", "Training")]},
         "languages.json": languages or {"languages": [{"file": "English", "name": "English"},
@@ -77,6 +81,9 @@ class GameData(unittest.TestCase):
             ("a language without a name", sources(GOOD, {"languages": [{"file": "English"}]}),
              "languages.json: $.languages[0].name: expected a string"),
             ("not JSON", dict(sources(GOOD), **{"recipes/levels.json": "{"}), "recipes/levels.json: "),
+            ("a ring without its outer radius",
+             dict(sources(GOOD), **{"recipes/spiral.json": dict(SPIRAL, ring={"innerRadius": 0.7})}),
+             "recipes/spiral.json: $.ring.outerRadius: expected a number"),
         ]
         for name, files, expected in cases:
             with self.subTest(name):
