@@ -203,7 +203,7 @@ std::vector<std::string> labelsThatDoNotFit(Engine& engine, const std::string& l
 
 TEST_F(ShippedScenesTest, EveryLabelFitsItsBoxInEveryLanguage) {
     std::vector<std::string> failures;
-    for (const char* scene : {"Consent", "Main", "CrashScene"}) {
+    for (const char* scene : {"Consent", "Main", "CrashScene", "Gyrelle"}) {
         SCOPED_TRACE(scene);
         restart();
         ASSERT_TRUE(eng().loadSceneNow(scene));

@@ -8,6 +8,7 @@ sizes come from content/recipes/spiral.json.
 
 import math
 
+import dialogs
 from scene_kit import *
 
 # ---- tuning --------------------------------------------------------------------------------
@@ -27,8 +28,8 @@ EASY = 2
 # Solid runs of 1 to 11 sections (a ring always keeps a gap), bad runs of 1 to 6.
 SOLID_RUNS, BAD_RUNS = 11, 6
 
-EYE = (0, 7.4, -8.6)      # the camera above and behind the ball, relative to the rig
-LOOK_AT = (0, -2.4, 0)
+EYE = (0, 7.0, -9.0)      # the camera above and behind the ball, relative to the rig
+LOOK_AT = (0, -1.4, 0)
 FIELD_OF_VIEW = 55
 BACKDROP_DISTANCE = 100
 
@@ -125,28 +126,43 @@ def lighting():
     return [sun, look]
 
 
-def score_badge(oid):
-    return obj("Score Backing", [rect((0.5, 1), pos=(0, -150), size=(300, 150)), image("#2B244040", rounded(64))], [
-        obj("Score", [stretch(), text("0", 110, WHITE, cid=oid + "-text")], oid=oid)])
+# Backings dark enough for white text over the light column and sky.
+BADGE = "#2B244080"
+
+
+def score_text(oid):
+    return obj("Score", [stretch(), text("0", 110, WHITE, cid=oid + "-text")], oid=oid)
 
 
 def hud():
+    # The game flow activates the parent of the target text in the regular mode and the parent of
+    # the endless score in the endless mode; the regular score lies under the first.
     regular = obj("Regular Panel", [stretch()], [
-        score_badge("regularScore"),
-        obj("Target", [rect((0.5, 1), pos=(0, -262), size=(600, 70)), text("", 44, WHITE)], oid="target"),
-    ], oid="regularPanel", active=False,
-        comment="Shown by the game flow in the regular mode; the endless panel in the endless mode.")
-    infinite = obj("Infinite Panel", [stretch()], [score_badge("infiniteScore")], oid="infinitePanel", active=False)
+        obj("Score Backing", [rect((0.5, 1), pos=(0, -168), size=(300, 150)), image(BADGE, rounded(64))],
+            [score_text("regularScore")]),
+        obj("Target Backing", [rect((0.5, 1), pos=(0, -292), size=(340, 76)), image(BADGE, rounded(38))], [
+            label("Caption", "Target", 36, "#FFFFFFCC", stretch(24, 0, 178, 0), align=5),
+        ]),
+        obj("Target", [rect((0.5, 1), pos=(80, -292), size=(140, 76)), text("", 46, WHITE, align=3)], oid="target"),
+    ], oid="regularPanel", active=False)
+    infinite = obj("Infinite Panel", [rect((0.5, 1), pos=(0, -168), size=(300, 150)), image(BADGE, rounded(64))],
+                   [score_text("infiniteScore")], oid="infinitePanel", active=False)
     floating = obj("Floating Texts", [rect((0.5, 0.5), pos=(0, 80), size=(400, 120))], [
         obj("Float Template", [stretch(), text("+1", 84, WHITE)], oid="floatTemplate", active=False),
-        obj("Float Target", [rect((0.5, 1), pos=(0, -150), size=(10, 10))], oid="floatTarget"),
+        obj("Float Target", [rect((0.5, 1), pos=(0, -168), size=(10, 10))], oid="floatTarget"),
     ], oid="floatingTexts", comment="Where the game flow spawns the \"+n\" texts that fly up to the score.")
-    return overlay_canvas("HUD", [safe_area([
-        obj("Level", [rect((0.5, 1), pos=(0, -50), size=(700, 70)), text("", 46, WHITE)], oid="level"),
-        regular, infinite,
-        obj("Timer", [rect((0.5, 0.5), pos=(0, 260), size=(400, 260)), text("", 220, WHITE)], oid="timer"),
-        floating,
-    ])])
+    return overlay_canvas("HUD", [
+        safe_area([
+            obj("Level Backing", [rect((0.5, 1), pos=(0, -46), size=(320, 64)), image(BADGE, rounded(32))], [
+                # The default level's label until the game flow writes the level it plays.
+                obj("Level", [stretch(), text("", 42, WHITE), localized("Level ", "1")], oid="level"),
+            ]),
+            regular, infinite,
+            obj("Timer", [rect((0.5, 0.5), pos=(0, 260), size=(400, 260)), text("", 220, WHITE)], oid="timer"),
+            floating,
+        ]),
+        dialogs.popup_dialog(),
+    ])
 
 
 def build(data):

@@ -17,7 +17,7 @@ const char* kGood = "#FF6A3D";
 const char* kBad = "#2B2440";
 const char* kFinal = "#4CD6A4";
 const char* kBall = "#FFE45E";
-const char* kCylinder = "#FFF3E4";
+const char* kCylinder = "#D8CCFF";  // lilac, so the ball's yellow trail shows against it
 
 // Debris: light pieces thrown outwards at about ten units a second, spin damped so that they
 // tumble rather than blur; the ball's pieces are kept (disableOnly) for a continue.
