@@ -25,6 +25,7 @@ namespace ShredderGame {
 
 class Breakable;
 class CameraAngles;
+class ConfettiBurst;
 class Environment;
 class LevelButton;
 class Popup;
@@ -43,6 +44,8 @@ public:
     engine::Ref<Popup> popup;
     engine::Ref<RateUs> rateUs;
     engine::Ref<Tutorial> tutorial;
+    // Played with the cheer when a payout makes the next level affordable during play.
+    engine::Ref<ConfettiBurst> celebration;
     std::vector<engine::Ref<engine::SceneObject>> menuItems;
     std::vector<engine::Ref<engine::SceneObject>> gameItems;
     engine::Ref<Environment> tutorialEnv;

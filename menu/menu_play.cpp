@@ -8,10 +8,12 @@
 #include "engine/core/event.h"
 #include "engine/platform/preference_store.h"
 #include "foundation/app_data.h"
+#include "menu/confetti_burst.h"
 #include "menu/level_button.h"
 #include "menu/popup.h"
 #include "menu/rate_us.h"
 #include "shredder/breakable.h"
+#include "shredder/audio_manager.h"
 #include "shredder/camera_angles.h"
 #include "shredder/environment.h"
 #include "shredder/touch_ui.h"
@@ -128,6 +130,8 @@ void Menu::coinsEarned() {
     if (unlocked >= count || unlocked < 0) return;
     const auto& next = levelButtons[size_t(unlocked + 1)];
     if (!next || AppData::Coins() < next->coinsRequired) return;
+    if (celebration) celebration->Burst();
+    if (AudioManager::instance) AudioManager::instance->PlayCheer();
     NotifyUnlock();
 }
 

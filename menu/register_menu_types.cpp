@@ -3,6 +3,8 @@
 #include "engine/core/reflection.h"
 #include "engine/ui/dropdown.h"
 #include "menu/gdpr_compliance.h"
+#include "menu/coin_reward_show.h"
+#include "menu/confetti_burst.h"
 #include "menu/level_button.h"
 #include "menu/menu.h"
 #include "menu/physical_size_ui.h"
@@ -25,6 +27,7 @@ void registerMenuTypes(engine::TypeRegistry& registry) {
         .field("popup", &Menu::popup)
         .field("rateUs", &Menu::rateUs)
         .field("tutorial", &Menu::tutorial)
+        .field("celebration", &Menu::celebration)
         .field("menuItems", &Menu::menuItems)
         .field("gameItems", &Menu::gameItems)
         .field("tutorialEnv", &Menu::tutorialEnv)
@@ -43,6 +46,23 @@ void registerMenuTypes(engine::TypeRegistry& registry) {
         .operation("DestroyEnvironment", &Menu::DestroyEnvironment)
         .operation("CycleCamera", &Menu::CycleCamera)
         .operation("ToggleDropDown", &Menu::ToggleDropDown);
+
+    registry.add<CoinRewardShow>("CoinRewardShow")
+        .field("labelTemplate", &CoinRewardShow::labelTemplate)
+        .field("counter", &CoinRewardShow::counter)
+        .field("riseTime", &CoinRewardShow::riseTime)
+        .field("riseHeight", &CoinRewardShow::riseHeight)
+        .field("flyTime", &CoinRewardShow::flyTime)
+        .field("pulseTime", &CoinRewardShow::pulseTime)
+        .field("pulseScale", &CoinRewardShow::pulseScale);
+
+    registry.add<ConfettiBurst>("ConfettiBurst")
+        .field("pieceTemplate", &ConfettiBurst::pieceTemplate)
+        .field("colors", &ConfettiBurst::colors)
+        .field("count", &ConfettiBurst::count)
+        .field("lifetime", &ConfettiBurst::lifetime)
+        .field("speed", &ConfettiBurst::speed)
+        .field("gravity", &ConfettiBurst::gravity);
 
     registry.add<LevelButton>("LevelButton")
         .field("sprite", &LevelButton::sprite)

@@ -52,6 +52,14 @@ void AudioManager::PlayHit() {
     if (clip) hitSource->playOneShot(clip);
 }
 
+void AudioManager::PlayCoin() {
+    if (coinSound && soundsSource) soundsSource->playOneShot(coinSound);
+}
+
+void AudioManager::PlayCheer() {
+    if (cheerSound && soundsSource) soundsSource->playOneShot(cheerSound);
+}
+
 void AudioManager::ToggleSound() {
     if (shredderSource) shredderSource->setVolume(shredderSource->volume == 0.0f ? 1.0f : 0.0f);
     if (soundsSource) soundsSource->setVolume(soundsSource->volume == 0.0f ? 1.0f : 0.0f);

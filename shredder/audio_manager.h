@@ -1,6 +1,7 @@
 #pragma once
 // The shredder scene's sound: the machine's running loop, breaking sounds per material with an
-// overlap cap, knocks of intact items, the tray's click, and the stored sound switch ("Volume").
+// overlap cap, knocks of intact items, the tray's click, the chime of coins reaching the counter,
+// the cheer of a level within reach and the stored sound switch ("Volume").
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -29,6 +30,8 @@ public:
     engine::Ref<engine::AudioSource> hitSource;
     std::vector<AudioClipList> sounds;  // indexed by SoundType
     engine::Ref<engine::AudioClip> clickSound;
+    engine::Ref<engine::AudioClip> coinSound;
+    engine::Ref<engine::AudioClip> cheerSound;
     int maxCount = 4;
     engine::Ref<engine::SceneObject> disabledMarker;
 
@@ -40,6 +43,9 @@ public:
 
     void PlaySound(SoundType type);
     void PlayHit();
+    // Outside the overlap cap: a coin never silences a break.
+    void PlayCoin();
+    void PlayCheer();
     void ToggleSound();
 
     int playingCount() const { return count; }

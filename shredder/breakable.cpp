@@ -58,6 +58,7 @@ void Breakable::onCollisionEnter(const engine::Collision& collision) {
 }
 
 void Breakable::breakAt(const engine::Vector3& point) {
+    lastBreak = point;
     if (!broken) {
         if (fullMesh) fullMesh->setActive(false);
         if (shards) shards->gameObject().setActive(true);
@@ -118,6 +119,7 @@ void Breakable::breakAt(const engine::Vector3& point) {
 void Breakable::onDestroy() {
     if (!broken) return;
     AppData::EarnCoins(coinReward);
+    RewardPaid.invoke(*this);
 }
 
 }  // namespace ShredderGame

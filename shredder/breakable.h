@@ -31,6 +31,9 @@ public:
 
     // Raised by the first break of any item, once its shards are shown and before its sound.
     static inline engine::Event<Breakable&> FirstBroken;
+    // Raised once an item's reward has been paid (after AppData::CoinsEarned), for the reward's
+    // show on screen (coinReward from lastBreakPoint()).
+    static inline engine::Event<Breakable&> RewardPaid;
 
     Breakable() { wantsFixedUpdate_ = wantsLateUpdate_ = false; }
 
@@ -45,6 +48,7 @@ public:
     float simulateTimerValue() const { return simulateTimer; }
     bool isInWorkingZone() const { return canBreak; }
     bool hasBroken() const { return broken; }
+    const engine::Vector3& lastBreakPoint() const { return lastBreak; }
 
 private:
     void breakAt(const engine::Vector3& point);
@@ -52,6 +56,7 @@ private:
     float simulateTimer = 0;
     bool canBreak = false;
     bool broken = false;
+    engine::Vector3 lastBreak{};
     float thresholdDecrement = 0;
     float massDecrement = 0;
     engine::Ref<engine::Rigidbody> rigidbody;

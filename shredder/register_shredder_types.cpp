@@ -49,6 +49,8 @@ void registerShredderTypes(engine::TypeRegistry& registry) {
         .field("hitSource", &AudioManager::hitSource)
         .field("sounds", &AudioManager::sounds)
         .field("clickSound", &AudioManager::clickSound)
+        .field("coinSound", &AudioManager::coinSound)
+        .field("cheerSound", &AudioManager::cheerSound)
         .field("maxCount", &AudioManager::maxCount)
         .field("disabledMarker", &AudioManager::disabledMarker)
         .operation("ToggleSound", &AudioManager::ToggleSound);

@@ -2,6 +2,7 @@
 // and which menu answers at all.
 #include "menu_test_support.h"
 
+#include "menu/confetti_burst.h"
 #include "shredder/touch_ui.h"
 
 #include <climits>
@@ -34,6 +35,11 @@ TEST_F(FollowingPlayTest, APayoutOffersTheNextLevelWhenEveryConditionHolds) {
         makeProgress(c.coins, c.unlocked);
         prefs().setInt(Menu::kPopupShownKey, c.popupShown);
         auto menu = makeMenu(twentyPrices());
+        auto piece = eng().createObject("Piece");
+        piece->setActive(false);
+        piece->addComponent<RectTransform>();
+        menu->celebration = eng().createObject("Confetti")->addComponent<ConfettiBurst>();
+        menu->celebration->pieceTemplate = piece;
         menu->LoadShredder(0);
         frames(1);
         if (!c.inLevel) {
@@ -43,6 +49,7 @@ TEST_F(FollowingPlayTest, APayoutOffersTheNextLevelWhenEveryConditionHolds) {
         AppData::EarnCoins(5);
         EXPECT_EQ(AppData::Coins(), c.coins + 5);
         EXPECT_EQ(menu->popup->titleText->key == "Level Unlocked", c.offered);
+        EXPECT_EQ(menu->celebration->live() > 0, c.offered) << "celebrated with the offer only";
         EXPECT_EQ(prefs().getInt(Menu::kPopupShownKey, 0), c.offered ? 1 : c.popupShown);
     }
 }

@@ -106,7 +106,17 @@ TEST_F(BreakableTest, PaysItsRewardOnceWhenItLeavesAfterABreakAndNothingOtherwis
     auto broken = makeItem({0, 4, 0}, 10, 7);
     auto brokenBreakable = broken->getComponent<Breakable>();
     auto intact = makeItem({6, 1, 0}, 10, 100);  // outside the zone: never breaks
+    std::vector<std::pair<int, int>> paid;  // (reward, balance) as each payout is announced
+    Vector3 from;
+    const int listener = Breakable::RewardPaid.addListener([&](Breakable& item) {
+        paid.emplace_back(item.coinReward, AppData::Coins());
+        from = item.lastBreakPoint();
+    });
     runFrames(60 * 7);  // the ground removes both destroyAfter (5 s) after they land
+    Breakable::RewardPaid.removeListener(listener);
+    EXPECT_EQ(paid, (std::vector<std::pair<int, int>>{{7, 7}})) << "announced once, after the balance changed";
+    EXPECT_TRUE(std::abs(from.x) <= 2 && from.y >= -1 && from.y <= 5 && std::abs(from.z) <= 2)
+        << "the show starts where it broke, inside the working zone";
     EXPECT_TRUE(brokenBreakable->hasBroken());
     EXPECT_FALSE(broken);
     EXPECT_FALSE(intact);

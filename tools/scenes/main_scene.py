@@ -20,7 +20,8 @@ def sound_manager():
         "shredderSource": {"ref": "shredderSource"}, "soundsSource": {"ref": "soundsSource"},
         "hitSource": {"ref": "hitSource"},
         "sounds": [clips("plastic"), clips("metal"), clips("glass"), clips("wood")],
-        "clickSound": "sounds/tray_click.wav", "maxCount": 4, "disabledMarker": {"ref": "soundOff"}}}], [
+        "clickSound": "sounds/tray_click.wav", "coinSound": "sounds/coin.wav",
+        "cheerSound": "sounds/win.wav", "maxCount": 4, "disabledMarker": {"ref": "soundOff"}}}], [
         source("Shredder Source", "shredderSource", "sounds/machine_loop.wav", loop=True, volume=1),
         source("Sounds Source", "soundsSource"),
         source("Hit Source", "hitSource", volume=0.6),
@@ -29,11 +30,26 @@ def sound_manager():
 
 def top_bar():
     return obj("Top Bar", [rect((0, 1), (1, 1), (0, -30), (0, 110), (0.5, 1))], [
-        obj("Coins", [rect((0.5, 0.5), pos=(0, 0), size=(300, 100)), image("#1B2638B3", rounded(50), raycast=False)], [
+        obj("Coins", [rect((0.5, 0.5), pos=(0, 0), size=(300, 100), rid="coinsCounter"), image("#1B2638B3", rounded(50), raycast=False)], [
             coin_icon(rect((0, 0.5), pos=(22, 0), size=(64, 64), pivot=(0, 0.5))),
             obj("Value", [stretch(100, 0, 24, 0), text("0", 56, WHITE, 3), number()], oid="coinsValue"),
         ]),
     ])
+
+
+def coin_reward():
+    """The "+N" label of a paid reward; the reward show copies it for each payout."""
+    return obj("Coin Reward", [rect((0.5, 0.5), pos=(0, 0), size=(220, 84))], [
+        coin_icon(rect((0, 0.5), pos=(0, 0), size=(64, 64), pivot=(0, 0.5))),
+        obj("Shadow", [rect((0, 0), (1, 1), (3, -5), (-72, 0), (1, 0.5)), text("+0", 60, "#00000059", 3), number()]),
+        obj("Value", [rect((0, 0), (1, 1), (0, 0), (-72, 0), (1, 0.5)), text("+0", 60, GOLD, 3), number()]),
+    ], oid="coinReward", active=False)
+
+
+def confetti_piece():
+    """One piece of the celebration's confetti, where the burst starts (just below the coin counter)."""
+    return obj("Confetti Piece", [rect((0.5, 1), pos=(0, -260), size=(22, 34)), image(WHITE, rounded(6), raycast=False)],
+               oid="confettiPiece", active=False)
 
 
 def menu_screen(data):
@@ -81,7 +97,7 @@ def build(data):
     menu = {"type": "Menu", "fields": {
         "storeSource": "googleplay", "isDebug": False, "dropDown": {"ref": "languageDropdown"},
         "settings": {"ref": "settings"}, "popup": {"ref": "popup"}, "rateUs": {"ref": "rateUs"},
-        "tutorial": {"ref": "tutorial"},
+        "tutorial": {"ref": "tutorial"}, "celebration": {"ref": "confetti"},
         "menuItems": [{"ref": "menuBackground"}, {"ref": "menuScreen"}],
         "gameItems": [{"ref": "playScreen"}, {"ref": "tray"}],
         "tutorialEnv": {"template": data.tutorial.template},
@@ -114,11 +130,17 @@ def build(data):
         # models and a dragged item.
         overlay_canvas("Front Canvas", [
             safe_area([top_bar()]),
+            coin_reward(),
             dialogs.settings_panel(data.languages),
             dialogs.rate_dialog(),
             dialogs.popup_dialog(),
         ], sorting_order=1),
-        overlay_canvas("Hand Canvas", [tutorial], sorting_order=2),
+        overlay_canvas("Hand Canvas", [tutorial, confetti_piece()], sorting_order=2),
+        obj("Confetti", [{"type": "ConfettiBurst", "id": "confetti", "fields": {
+            "pieceTemplate": {"ref": "confettiPiece"}, "count": 48,
+            "colors": [GOLD, "#FF5C7A", "#4FC3F7", "#7CDB6B", "#FFFFFF", PURPLE]}}]),
+        obj("Coin Reward Show", [{"type": "CoinRewardShow", "fields": {
+            "labelTemplate": {"ref": "coinReward"}, "counter": {"ref": "coinsCounter"}}}]),
         obj("Menu", [menu], oid="menu",
             comment="Last: it wakes after the progress holder and the tray (inside the canvas) have published "
                     "themselves, since on a first run its enable step opens the tutorial level at once."),

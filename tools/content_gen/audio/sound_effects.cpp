@@ -134,6 +134,19 @@ Sound trayClick(RandomStream& r) {
     return finished(std::move(out), 0.7, 0.01);
 }
 
+Sound coinChime(RandomStream& r) {
+    // Two quick bright bell strikes a fourth apart with a little shimmer.
+    Sound out(0.6);
+    const double f = r.range(1560, 1620);
+    out.mix(bell(f, 0.12, 0.3), 0, 0.55);
+    out.mix(bell(f * 1.3348, 0.22, 0.5), 0.07, 0.7);
+    for (int i = 0; i < 3; ++i) {
+        const double g = r.range(4200, 6000);
+        out.mix(partials({{g, 1, 0.03}}, 0.1), 0.07 + r.range(0, 0.1), 0.08);
+    }
+    return finished(std::move(out), 0.8, 0.05);
+}
+
 Sound spiralBounce(RandomStream& r) {
     Sound out(0.3);
     const double f = r.range(480, 540);
@@ -236,6 +249,7 @@ bool makeEffect(const std::string& kind, RandomStream& random, double seconds, S
     static const std::pair<const char*, Maker> kMakers[] = {
         {"breakGlass", breakGlass}, {"breakMetal", breakMetal},   {"breakWood", breakWood},
         {"breakPlastic", breakPlastic}, {"knock", knock},         {"trayClick", trayClick},
+        {"coinChime", coinChime},
         {"spiralBounce", spiralBounce}, {"platformExplosion", platformExplosion},
         {"winJingle", winJingle},   {"loseJingle", loseJingle},
     };

@@ -13,6 +13,7 @@ Sound breakWood(RandomStream& random);     // sharp crack, short hollow body, sp
 Sound breakPlastic(RandomStream& random);  // snap with a hollow tock, crunchy crackles, a clack
 Sound knock(RandomStream& random);         // thud of an object bumping the machine
 Sound trayClick(RandomStream& random);     // short soft tick
+Sound coinChime(RandomStream& random);     // two bright bell strikes of coins landing in the counter
 Sound spiralBounce(RandomStream& random);  // rubbery pop of the ball landing
 Sound platformExplosion(RandomStream& random);  // burst of a platform into debris
 Sound winJingle(RandomStream& random);     // rising bright arpeggio and chord
