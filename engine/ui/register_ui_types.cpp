@@ -12,6 +12,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/press_feedback.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/sprite_loader.h"
@@ -62,6 +63,13 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("language", &Text::language)
         .field("shrinkToFit", &Text::shrinkToFit)
         .field("minFontScale", &Text::minFontScale);
+
+    registry.add<PressFeedback>("PressFeedback")
+        .field("pressedScale", &PressFeedback::pressedScale)
+        .field("follow", &PressFeedback::follow)
+        .field("shakeTime", &PressFeedback::shakeTime)
+        .field("shakeDegrees", &PressFeedback::shakeDegrees)
+        .operation("Shake", &PressFeedback::Shake);
 
     registry.add<Selectable>("Selectable")
         .field("interactable", &Selectable::interactable)

@@ -51,7 +51,6 @@ TEST_F(CoinRewardShowTest, TheLabelRisesFromTheBreakFliesIntoTheCounterAndTheCou
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getComponentInChildren<Text>()->text, "+12");
     auto rect = label->getComponent<RectTransform>();
-    frames(1);
     const Vector2 start = rect->anchoredPosition;
     EXPECT_NEAR(start.x, 0, 1) << "a point straight ahead is the middle of the screen";
     EXPECT_NEAR(start.y, 0, 1);
@@ -65,8 +64,10 @@ TEST_F(CoinRewardShowTest, TheLabelRisesFromTheBreakFliesIntoTheCounterAndTheCou
     }
     EXPECT_FALSE(label) << "gone once it reached the counter";
     EXPECT_EQ(show->flying(), 0);
-    frames(int(show->pulseTime * 60) + 2);
-    highest = std::max(highest, counter->transform().localScale().x);
+    for (int i = 0; i < int(show->pulseTime * 60) + 2; ++i) {
+        frames(1);
+        highest = std::max(highest, counter->transform().localScale().x);
+    }
     EXPECT_GT(highest, 1.2f) << "the counter pulses on arrival";
     EXPECT_FLOAT_EQ(counter->transform().localScale().x, 1) << "and settles back";
 }

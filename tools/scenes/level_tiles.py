@@ -101,6 +101,7 @@ def level_tile(level, menu_id):
         image(WHITE, rounded(32), raycast=True, cid=ids["image"]),
         {"type": "Button", "fields": {"targetGraphic": {"ref": ids["image"]}, "disabledColor": "#C3CCDA",
                                       "onClick": [call(menu_id, "Menu", "LoadShredder", -1)]}},
+        {"type": "PressFeedback"},
         {"type": "LevelButton", "id": tid, "fields": {
             "sprite": rounded(24, 64), "coinsRequired": level.price, "levelIndex": i,
             "revolutionsPerMinute": level.speed, "button": {"ref": tid + "-button"},

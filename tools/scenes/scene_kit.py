@@ -125,7 +125,8 @@ def button(name, key, placement, color, calls, oid=None, label_color=WHITE, size
     kids = [label("Label", key, size, label_color, stretch(16, 0, 16, 0), oid=label_id)] if key else []
     kids += children or []
     return obj(name, [placement, image(color, rounded(radius), raycast=True, cid=image_id),
-                      {"type": "Button", "fields": {"targetGraphic": {"ref": image_id}, "onClick": calls}}],
+                      {"type": "Button", "fields": {"targetGraphic": {"ref": image_id}, "onClick": calls}},
+                      {"type": "PressFeedback"}],
                kids, oid=oid, active=active)
 
 

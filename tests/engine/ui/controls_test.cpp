@@ -3,6 +3,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/press_feedback.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "ui_test_support.h"
@@ -11,6 +12,53 @@
 
 namespace uitest {
 namespace {
+
+class PressFeedbackTest : public UiTest {};
+
+TEST_F(PressFeedbackTest, ShrinksWhileHeldSpringsBackOnReleaseAndShakesOnDemand) {
+    auto canvas = makeCanvas();
+    auto image = makeImage("Tile", canvas->transform(), {0, 0}, {300, 300});
+    int clicks = 0;
+    image->gameObject().addComponent<engine::Button>()->onClick.addListener([&] { ++clicks; });
+    auto feedback = image->gameObject().addComponent<engine::PressFeedback>();
+    auto scale = [&] { return image->transform().localScale().x; };
+    frames();
+
+    press(screenOf({0, 0}));
+    frames(10);
+    EXPECT_TRUE(feedback->isHeld());
+    EXPECT_NEAR(scale(), feedback->pressedScale, 0.01f);
+    release(screenOf({0, 0}));
+    EXPECT_EQ(clicks, 1) << "the control under it still gets its click";
+    float largest = 0;
+    for (int i = 0; i < 60; ++i, frames()) largest = std::max(largest, scale());
+    EXPECT_GT(largest, 1.01f) << "springs past its size";
+    EXPECT_FLOAT_EQ(scale(), 1) << "and comes to rest";
+
+    feedback->Shake();
+    float widest = 0;
+    for (int i = 0; i < 30; ++i, frames()) {
+        const float z = image->transform().localRotation().eulerAngles().z;
+        widest = std::max(widest, z > 180 ? 360 - z : z);
+    }
+    frames(10);
+    EXPECT_FALSE(feedback->isShaking());
+    EXPECT_GT(widest, 3) << "turned away while shaking";
+    EXPECT_FLOAT_EQ(image->transform().localRotation().w, 1) << "upright again";
+
+    image->gameObject().getComponent<engine::Button>()->interactable = false;
+    press(screenOf({0, 0}));
+    frames(3);
+    EXPECT_TRUE(feedback->isShaking()) << "a refused press shakes";
+    EXPECT_FALSE(feedback->isHeld());
+    release(screenOf({0, 0}));
+    frames(30);
+
+    // At rest it leaves the element's transform to others.
+    image->transform().setLocalScale({2, 2, 1});
+    frames(3);
+    EXPECT_FLOAT_EQ(scale(), 2);
+}
 
 class DropdownTest : public UiTest {
 protected:
