@@ -38,11 +38,11 @@ def top_bar():
 
 
 def coin_reward():
-    """The "+N" label of a paid reward; the reward show copies it for each payout."""
-    return obj("Coin Reward", [rect((0.5, 0.5), pos=(0, 0), size=(220, 84))], [
-        coin_icon(rect((0, 0.5), pos=(0, 0), size=(64, 64), pivot=(0, 0.5))),
-        obj("Shadow", [rect((0, 0), (1, 1), (3, -5), (-72, 0), (1, 0.5)), text("+0", 60, "#00000059", 3), number()]),
-        obj("Value", [rect((0, 0), (1, 1), (0, 0), (-72, 0), (1, 0.5)), text("+0", 60, GOLD, 3), number()]),
+    """The "+N" label of a paid reward; the reward show copies it for each payout. A dark pill like
+    the counter's keeps it readable over any room."""
+    return obj("Coin Reward", [rect((0.5, 0.5), pos=(0, 0), size=(210, 84)), image("#1B2638D9", rounded(42), raycast=False)], [
+        coin_icon(rect((0, 0.5), pos=(12, 0), size=(60, 60), pivot=(0, 0.5))),
+        obj("Value", [stretch(80, 0, 16, 0), text("+0", 56, "#FFD35C", 3), number()]),
     ], oid="coinReward", active=False)
 
 
