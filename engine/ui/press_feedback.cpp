@@ -35,10 +35,16 @@ void PressFeedback::update() {
         scale_ += (pressedScale - scale_) * std::min(1.0f, follow * dt * 60);
         velocity_ = 0;
     } else if (scale_ != 1 || velocity_ != 0) {
-        // A stiff, lightly damped spring: one overshoot past 1, then rest.
-        const float stiffness = 900, damping = 22;
-        velocity_ += ((1 - scale_) * stiffness - velocity_ * damping) * dt;
-        scale_ += velocity_ * dt;
+        // A stiff, lightly damped spring: one overshoot past 1, then rest. Stepped at 1/120 s
+        // at most so that slow frames cannot make it diverge; a very long frame ends it.
+        const float stiffness = 900, damping = 22, step = 1.0f / 120;
+        const int steps = int(std::ceil(dt / step));
+        if (steps > 60) scale_ = 1, velocity_ = 0;
+        for (int i = 0; i < steps && steps <= 60; ++i) {
+            const float h = dt / float(steps);
+            velocity_ += ((1 - scale_) * stiffness - velocity_ * damping) * h;
+            scale_ += velocity_ * h;
+        }
         if (std::abs(scale_ - 1) < 0.001f && std::abs(velocity_) < 0.01f) scale_ = 1, velocity_ = 0;
     }
     float degrees = 0;

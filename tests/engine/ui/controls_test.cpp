@@ -35,6 +35,18 @@ TEST_F(PressFeedbackTest, ShrinksWhileHeldSpringsBackOnReleaseAndShakesOnDemand)
     EXPECT_GT(largest, 1.01f) << "springs past its size";
     EXPECT_FLOAT_EQ(scale(), 1) << "and comes to rest";
 
+    // Slow frames (a software renderer) neither blow the spring up nor keep it going.
+    for (float slowFrame : {0.1f, 0.25f, 0.6f}) {
+        SCOPED_TRACE(slowFrame);
+        press(screenOf({0, 0}));
+        release(screenOf({0, 0}));
+        for (int i = 0; i < 20; ++i) {
+            eng().frame(slowFrame);
+            EXPECT_TRUE(scale() > 0.85f && scale() < 1.15f) << scale();
+        }
+        EXPECT_FLOAT_EQ(scale(), 1);
+    }
+
     feedback->Shake();
     float widest = 0;
     for (int i = 0; i < 30; ++i, frames()) {
