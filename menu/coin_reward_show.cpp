@@ -52,6 +52,8 @@ engine::Ref<engine::SceneObject> CoinRewardShow::Show(int reward, const engine::
     auto* parent = labelTemplate->parent();
     auto label = engine().instantiate(labelTemplate, parent ? &parent->transform() : nullptr);
     if (!label) return {};
+    // Drawn where the template stands among its siblings: below the dialogs that follow it.
+    label->transform().setSiblingIndex(labelTemplate->transform().siblingIndex() + 1);
     label->setActive(true);
     for (auto& number : label->getComponentsInChildren<LocalizedNumber>(true)) number->UpdateValue("+" + std::to_string(reward));
     auto rect = label->getComponent<engine::RectTransform>();

@@ -47,8 +47,10 @@ protected:
 };
 
 TEST_F(CoinRewardShowTest, TheLabelRisesFromTheBreakFliesIntoTheCounterAndTheCounterPulses) {
+    auto dialog = eng().createObject("Dialog", counter->transform().parent());
     auto label = show->Show(12, camera->transform().position() + Vector3(0, 0, 10));
     ASSERT_TRUE(label);
+    EXPECT_LT(label->transform().siblingIndex(), dialog->transform().siblingIndex()) << "drawn below a later dialog";
     EXPECT_EQ(label->getComponentInChildren<Text>()->text, "+12");
     auto rect = label->getComponent<RectTransform>();
     const Vector2 start = rect->anchoredPosition;
