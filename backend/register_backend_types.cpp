@@ -6,7 +6,9 @@
 namespace ShredderGame {
 
 void registerBackendTypes(engine::TypeRegistry& registry) {
-    registry.add<ShredderApiClient>("ShredderApiClient").operation("SubmitStats", &ShredderApiClient::SubmitStats);
+    registry.add<ShredderApiClient>("ShredderApiClient")
+        .field("url", &ShredderApiClient::url)
+        .operation("SubmitStats", &ShredderApiClient::SubmitStats);
 }
 
 }  // namespace ShredderGame

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace engine {
@@ -203,6 +204,19 @@ void HttpClient::poll() {
 void HttpClient::waitForActivity(int milliseconds) {
     if (transfers_.empty() || !failedAtStart_.empty()) return;
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, milliseconds, nullptr);
+}
+
+std::string resolveAddress(const std::string& base, const std::string& reference) {
+    initialiseCurlOnce();
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return {};
+    // Setting a relative reference on a handle that holds an address resolves it.
+    if (curl_url_set(url.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK) return {};
+    char* text = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) return {};
+    std::string resolved = text;
+    curl_free(text);
+    return resolved;
 }
 
 void HttpClient::shutdown() {

@@ -86,6 +86,10 @@ private:
     std::vector<std::unique_ptr<Transfer>> failedAtStart_;
 };
 
+// `reference` (a relative URI reference such as "feed/submit") resolved against the absolute
+// address `base` by the rules of RFC 3986; empty when either is malformed.
+std::string resolveAddress(const std::string& base, const std::string& reference);
+
 // Waits until the response is done.
 inline ConditionAwaiter waitForResponse(std::shared_ptr<const HttpResponse> response) {
     return waitUntil([response = std::move(response)] { return response->done; });

@@ -86,6 +86,8 @@ protected:
         // The second broken item switched the tutorial to its tap demonstration.
         tutorial_->TapShredder();
         tutorial_->camButton->interactable = true;
+        // Registered, so a submission would fail at once without a back end and keep "Stats".
+        prefs().setInt("ApiInit", 1);
     }
 
     Ref<Tutorial> tutorial_;
@@ -127,7 +129,7 @@ TEST_F(TutorialEndTest, TheFirstViewpointBeyondTheCloseUpEndsTheTutorial) {
     frames(1);
     EXPECT_FALSE(env_) << "back to the menu";
     EXPECT_TRUE(ShredderApiClient::instance->stats.level_stat.empty()) << "no statistic for the tutorial";
-    EXPECT_EQ(ShredderApiClient::instance->submissions(), 0);
+    EXPECT_FALSE(prefs().hasKey("Stats")) << "nothing submitted";
 }
 
 TEST_F(TutorialEndTest, LeavingBeforeTheDelayLosesTheClosingPopup) {

@@ -1,5 +1,6 @@
 #include "shredder_test_support.h"
 
+#include "backend/request_encoding.h"
 #include "backend/shredder_api_client.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/render_settings.h"
@@ -32,6 +33,8 @@ protected:
         menu_->menuItems = {menuItem_};
         menu_->gameItems = {gameItem_};
         menuObject->setActive(true);
+        // Registered, so a submission fails at once without a back end and keeps "Stats".
+        prefs().setInt("ApiInit", 1);
         client_ = eng().createObject("Client")->addComponent<ShredderApiClient>();
     }
     void TearDown() override {
@@ -76,7 +79,7 @@ TEST_F(EnvironmentTest, FirstPlayStartsTheTutorialAndRecordsNoStatistic) {
     runFrames(1);
     EXPECT_FALSE(env);
     EXPECT_TRUE(client_->stats.level_stat.empty());
-    EXPECT_EQ(client_->submissions(), 0);
+    EXPECT_FALSE(prefs().hasKey("Stats")) << "nothing submitted";
     EXPECT_TRUE(menuItem_->activeSelf());
     EXPECT_FALSE(gameItem_->activeSelf());
 }
@@ -92,7 +95,7 @@ TEST_F(EnvironmentTest, LeavingRecordsWholeSecondsAndSubmits) {
     ASSERT_EQ(client_->stats.level_stat.size(), 1u);
     EXPECT_EQ(client_->stats.level_stat[0].level, 3);
     EXPECT_EQ(client_->stats.level_stat[0].time_spent, 125);
-    EXPECT_EQ(client_->submissions(), 1);
+    EXPECT_EQ(prefs().getString("Stats"), wireJson(client_->stats)) << "submitted and kept after the failure";
 }
 
 TEST_F(EnvironmentTest, RatingOpensOnceAfterItsSecondsOfPlay) {
