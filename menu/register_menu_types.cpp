@@ -96,9 +96,26 @@ void registerMenuTypes(engine::TypeRegistry& registry) {
         .operation("ClosePopup", &Popup::ClosePopup);
 
     registry.add<RateUs>("RateUs")
+        .field("animator", &RateUs::animator)
+        .field("stars", &RateUs::stars)
+        .field("starSubmitButton", &RateUs::starSubmitButton)
+        .field("messageField", &RateUs::messageField)
         .field("secondsOfPlay", &RateUs::secondsOfPlay)
+        .field("RateUsPopUp", &RateUs::RateUsPopUp)
+        .field("StarsPopUp", &RateUs::StarsPopUp)
+        .field("googleplayBundleId", &RateUs::googleplayBundleId)
+        .field("amazonAsinId", &RateUs::amazonAsinId)
+        .field("iosAppId", &RateUs::iosAppId)
+        .field("appStoreHost", &RateUs::appStoreHost)
+        .field("webPageUrl", &RateUs::webPageUrl)
+        .field("starCount", &RateUs::starCount)
         .operation("OpenStars", &RateUs::OpenStars)
-        .operation("CloseStars", &RateUs::CloseStars);
+        .operation("StarRate", &RateUs::StarRate)
+        .operation("SubmitStars", &RateUs::SubmitStars)
+        .operation("CloseStars", &RateUs::CloseStars)
+        .operation("GoToComment", &RateUs::GoToComment)
+        .operation("SubmitComment", &RateUs::SubmitComment)
+        .operation("CloseComment", &RateUs::CloseComment);
 
     registry.add<GDPRCompliance>("GDPRCompliance")
         .field("termsOfServiceUrl", &GDPRCompliance::termsOfServiceUrl)

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/device_info.h"
 #include "engine/platform/preference_store.h"
 
 
@@ -21,6 +22,8 @@ Json makeStateDump(const Engine& engine) {
     dump["prefs"] = prefs ? prefs->rawValues() : Json::object();
     dump["objects"] = scenes["objects"];
     dump["log"] = log;
+    const DeviceInfo* device = engine.service<DeviceInfo>();
+    dump["opened_addresses"] = device ? Json(device->openedUrls()) : Json::array();
     return dump;
 }
 

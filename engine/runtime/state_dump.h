@@ -1,5 +1,5 @@
 #pragma once
-// The automation state dump: {"frame", "scenes", "prefs", "objects", "log"}. "objects" is the
+// The automation state dump: {"frame", "scenes", "prefs", "objects", "log", "opened_addresses"}. "objects" is the
 // registry-driven tree of engine/core's dumpScenes, with whatever components add ("text",
 // "screen_rect"); "prefs" holds every key of the engine's PreferenceStore with its raw value;
 // "log" the warning and error lines so far ("warning: ...", "error: ...").
