@@ -1,9 +1,8 @@
 #include "backend/request_encoding.h"
 
+#include "engine/core/json_input.h"
 #include "engine/platform/http_client.h"
 #include "foundation/velmora_aes.h"
-
-#include <sstream>
 
 namespace ShredderGame {
 
@@ -42,21 +41,14 @@ std::string formEncode(std::string_view text) {
 }
 
 bool readAnswerJson(std::string_view decrypted, engine::Json& out, std::string& error) {
-    std::istringstream stream(VelmoraAES::RemoveControlCharacters(decrypted));
-    try {
-        // The stream reader stops after the first value instead of refusing what follows it.
-        engine::Json json;
-        stream >> json;
-        if (!json.is_object()) {
-            error = "the answer is not a JSON object";
-            return false;
-        }
-        out = std::move(json);
-        return true;
-    } catch (const engine::Json::exception&) {
-        error = "the answer is not JSON";
+    engine::Json json = engine::parseJsonInput(VelmoraAES::RemoveControlCharacters(decrypted), &error);
+    if (json.is_discarded()) return false;
+    if (!json.is_object()) {
+        error = "the answer is not a JSON object";
         return false;
     }
+    out = std::move(json);
+    return true;
 }
 
 }  // namespace ShredderGame

@@ -25,9 +25,8 @@ std::string wireJson(const Record& record) {
     return engine::JsonCodec<Record>::write(record).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
-// Reads the first JSON value of a deciphered answer into `out`, after removing its control
-// characters (the pad bytes); whatever follows that value is ignored. False with `error` when
-// there is no readable record.
+// Reads a deciphered answer into `out` after removing its control characters: the pad bytes
+// the back end's cipher leaves after the object. False with `error` when it is no JSON object.
 bool readAnswerJson(std::string_view decrypted, engine::Json& out, std::string& error);
 
 template <class Record>

@@ -59,9 +59,8 @@ TEST(RequestEncoding, AnswersAreReadPastTheirPadding) {
     const Case cases[] = {
         {"pkcs7 pad", std::string(R"({"status":200,"data":{"game_id":"g1"}})") + std::string(9, '\x09'), true, "g1"},
         {"no pad", R"({"status":200,"data":{"game_id":"g2"}})", true, "g2"},
-        {"zero bytes and junk after the object", std::string(R"({"status":200,"data":{"game_id":"g3"}})") +
-                                                     std::string(3, '\0') + "xyz",
-         true, "g3"},
+        {"zero bytes", std::string(R"({"status":200,"data":{"game_id":"g3"}})") + std::string(3, '\0'), true, "g3"},
+        {"too deep", std::string(100, '[') + std::string(100, ']'), false, ""},
         {"no data", R"({"status":200})", true, ""},
         {"not json", "<html>", false, ""},
         {"an array", "[1,2]", false, ""},
