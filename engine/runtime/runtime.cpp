@@ -139,10 +139,12 @@ void Runtime::installDisplayAndInput() {
         host_ = std::make_unique<HeadlessHost>();
     }
     if (script_) {
-        if (Input* input = input_.get())
+        if (Input* input = input_.get()) {
             script_->setTouchSink([input](const ScriptedTouch& t) {
                 input->pushTouch(t.fingerId, toTouchPhase(t.phase), t.position);
             });
+            script_->setTextSink([input](const std::string& text) { input->handle(TextEvent{text}); });
+        }
         script_->setWorldToScreen([&engine](const Vector3& world) -> std::optional<Vector2> {
             Camera* camera = Camera::main(engine);
             if (!camera) return std::nullopt;

@@ -75,6 +75,11 @@ std::string readStep(const json& j, ScriptStep& step) {
         step.kind = ScriptStep::Kind::TapObject;
         step.name = v.get<std::string>();
         step.label = "tap_object " + quote(step.name);
+    } else if (kind == "type_text") {
+        if (!v.is_string() || v.get<std::string>().empty()) return "type_text: expected the text to type";
+        step.kind = ScriptStep::Kind::TypeText;
+        step.name = v.get<std::string>();
+        step.label = "type_text " + quote(step.name);
     } else if (kind == "load_scene") {
         if (!v.is_string() || !isSceneName(v.get<std::string>())) return "load_scene: expected a scene name";
         step.kind = ScriptStep::Kind::LoadScene;

@@ -14,13 +14,13 @@
 namespace engine {
 
 struct ScriptStep {
-    enum class Kind { WaitFrames, WaitSeconds, Touch, Tap, Drag, TapObject, LoadScene, Dump };
+    enum class Kind { WaitFrames, WaitSeconds, Touch, Tap, Drag, TapObject, TypeText, LoadScene, Dump };
     Kind kind = Kind::WaitFrames;
     int frames = 0;             // wait_frames, drag
     float seconds = 0;          // wait_seconds
     ScriptedTouchPhase phase{}; // touch
     Vector2 from{}, to{};       // touch and tap use `from`
-    std::string name;           // tap_object path, load_scene name, dump file
+    std::string name;           // tap_object path, type_text text, load_scene name, dump file
     // "step 3 (tap_object \"Canvas/Menu/Play\")" for messages.
     std::string label;
 };

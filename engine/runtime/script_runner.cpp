@@ -48,7 +48,8 @@ void ScriptRunner::fail(const ScriptStep& step, const std::string& what) {
 bool ScriptRunner::isOver(const ScriptStep& step) const {
     const int64_t framesDone = engine_.time().frameCount() - startFrame_ + 1;
     switch (step.kind) {
-        case ScriptStep::Kind::Touch: return framesDone >= 1;
+        case ScriptStep::Kind::Touch:
+        case ScriptStep::Kind::TypeText: return framesDone >= 1;
         case ScriptStep::Kind::Tap:
         case ScriptStep::Kind::TapObject: return framesDone >= 2;
         case ScriptStep::Kind::Drag: return framesDone >= step.frames + 2;
@@ -66,7 +67,8 @@ bool ScriptRunner::startStep(ScriptStep& step) {
         case ScriptStep::Kind::WaitSeconds: return step.seconds <= 0;
         case ScriptStep::Kind::Touch:
         case ScriptStep::Kind::Tap:
-        case ScriptStep::Kind::Drag: return false;
+        case ScriptStep::Kind::Drag:
+        case ScriptStep::Kind::TypeText: return false;
         case ScriptStep::Kind::TapObject: {
             Ref<SceneObject> object = engine_.find(step.name);
             if (!object) {
@@ -141,6 +143,9 @@ void ScriptRunner::beginFrame() {
             else if (offset <= step.frames)
                 emit(ScriptedTouchPhase::Moved, Vector2::lerp(step.from, step.to, float(offset) / float(step.frames)));
             else if (offset == step.frames + 1) emit(ScriptedTouchPhase::Ended, step.to);
+            break;
+        case ScriptStep::Kind::TypeText:
+            if (offset == 0 && text_) text_(step.name);
             break;
         default: break;
     }

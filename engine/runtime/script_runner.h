@@ -23,9 +23,13 @@ public:
     // The screen point of a world position (the main camera's projection), if it is on screen.
     using WorldToScreen = std::function<std::optional<Vector2>(const Vector3&)>;
 
+    // Where type_text delivers its text (UTF-8), as the keyboard would.
+    using TextSink = std::function<void(const std::string&)>;
+
     ScriptRunner(Engine& engine, std::vector<ScriptStep> steps, TouchSink touches);
 
     void setTouchSink(TouchSink touches) { touches_ = std::move(touches); }
+    void setTextSink(TextSink text) { text_ = std::move(text); }
     void setWorldToScreen(WorldToScreen projection) { worldToScreen_ = std::move(projection); }
     // Where tap_object aims: the centre of the object's "screen_rect" (added to its dump entry
     // by UI components), else the projection of its world position.
@@ -51,6 +55,7 @@ private:
     Engine& engine_;
     std::vector<ScriptStep> steps_;
     TouchSink touches_;
+    TextSink text_;
     WorldToScreen worldToScreen_;
     size_t next_ = 0;
     bool running_ = false;     // steps_[next_] has started and takes frames

@@ -87,8 +87,13 @@ protected:
         runtime().script()->setTouchSink([this](const ScriptedTouch& t) {
             emitted().push_back({eng().time().frameCount(), t});
         });
+        runtime().script()->setTextSink([this](const std::string& text) {
+            typed_.push_back(std::to_string(eng().time().frameCount()) + ":" + text);
+        });
         return runtime().run({.firstScene = "First", .frames = frames});
     }
+
+    std::vector<std::string> typed_;
 };
 
 TEST_F(ScriptTest, TouchesTapsDragsAndObjectTapsReachTheSceneFrameByFrame) {
@@ -112,6 +117,13 @@ TEST_F(ScriptTest, TouchesTapsDragsAndObjectTapsReachTheSceneFrameByFrame) {
     EXPECT_EQ(dump["frame"], 11);
     EXPECT_EQ(dump["scenes"], engine::Json::array({"First"}));
     EXPECT_EQ(dump["objects"][1]["children"][0]["screen_rect"], engine::Json::array({100, 200, 50, 40}));
+}
+
+TEST_F(ScriptTest, TypedTextArrivesInItsOwnFrame) {
+    auto result = run(R"([{"wait_frames": 2}, {"type_text": "Hej då"}, {"tap": [1, 2]}])");
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_EQ(result.frames, 5);
+    EXPECT_EQ(typed_, std::vector<std::string>{"3:Hej då"});
 }
 
 TEST_F(ScriptTest, WaitsLoadsAndDumpsBetweenFrames) {
