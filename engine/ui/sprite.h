@@ -5,7 +5,9 @@
 // Loaded by content path: "<name>.png" is the whole texture without a border;
 // "<name>.sprite.json" is {"texture": "<path>.png", "border": [left, bottom, right, top],
 // "pixelsPerUnit": 100}; "generated:rounded?radius=R&size=S" is a white rounded square of S
-// pixels with corners of radius R and a border of R on every side, made at run time.
+// pixels with corners of radius R and a border of R on every side, made at run time;
+// "generated:star?size=S&points=P&inner=F" is a white star of S pixels with P tips pointing up
+// and inner corners at F times its radius (defaults 64, 5, 0.48), without a border.
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
