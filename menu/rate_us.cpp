@@ -17,7 +17,7 @@ namespace {
 constexpr int kStoreStars = 5;
 
 void markRated(engine::Engine& engine) {
-    if (auto* prefs = engine.service<engine::PreferenceStore>()) prefs->setInt("Rate", 1);
+    if (auto* prefs = engine.service<engine::PreferenceStore>()) prefs->setInt(RateUs::kRateKey, 1);
 }
 
 }  // namespace
