@@ -7,6 +7,7 @@
 #include "engine/platform/device_info.h"
 #include "engine/platform/launch_config.h"
 #include "engine/platform/preference_store.h"
+#include "foundation/device_key.h"
 #include "foundation/velmora_aes.h"
 
 namespace ShredderGame {
@@ -35,9 +36,15 @@ std::shared_ptr<const engine::HttpResponse> failedAtOnce(std::string why) {
     return response;
 }
 
+// An answer's text, deciphered under the device key with its pad bytes still at the end.
+CipherResult decryptAnswer(const engine::Engine& engine, const std::string& body) {
+    CipherResult key = DeviceKey(engine);
+    return key.ok() ? VelmoraAES::AesDecrypt(body, key.text) : key;
+}
+
 // The game id of an answer to "stats"; empty with `error` saying why when it has none.
-std::string answeredGameId(const engine::HttpResponse& response, std::string& error) {
-    CipherResult plain = VelmoraAES::AesDecrypt(response.body);
+std::string answeredGameId(const engine::Engine& engine, const engine::HttpResponse& response, std::string& error) {
+    CipherResult plain = decryptAnswer(engine, response.body);
     Stats::StatResponse answer;
     if (!plain.ok()) error = "unreadable answer (" + (plain.failed() ? plain.error : "empty") + ")";
     else if (!readAnswer(plain.text, answer, error)) error = "unreadable answer (" + error + ")";
@@ -154,7 +161,7 @@ engine::Sequence ShredderApiClient::statsExchange() {
     // Accepted: the entries are stored on the back end even when its answer cannot be read,
     // so they are not sent again; the game id then stays the one the record had.
     std::string error;
-    std::string gameId = answeredGameId(*response, error);
+    std::string gameId = answeredGameId(engine(), *response, error);
     if (gameId.empty()) {
         engine::log::warning("Back end \"stats\": " + error + "; the game id is kept");
         gameId = sent.game_id;
@@ -186,8 +193,8 @@ std::shared_ptr<const engine::HttpResponse> ShredderApiClient::PostRequest(const
     if (!platform || !*platform || (*platform)->empty())
         return failedAtOnce(std::string("no ") + (onAndroid(engine()) ? "android_key" : "ios_key") + " configured");
 
-    CipherResult cipher = key == BodyKey::Platform ? VelmoraAES::AesEncrypt(body, **platform)
-                                                   : VelmoraAES::AesEncrypt(body);
+    CipherResult bodyKey = key == BodyKey::Platform ? CipherResult::of(**platform) : DeviceKey(engine());
+    CipherResult cipher = bodyKey.ok() ? VelmoraAES::AesEncrypt(body, bodyKey.text) : bodyKey;
     CipherResult header = VelmoraAES::AesEncrypt(wireJson(idHeader), **platform);
     if (cipher.failed() || header.failed())
         return failedAtOnce("the request could not be enciphered: " + (cipher.failed() ? cipher.error : header.error));
@@ -199,7 +206,7 @@ std::shared_ptr<const engine::HttpResponse> ShredderApiClient::PostRequest(const
 }
 
 void ShredderApiClient::logAnswer(const std::string& endpoint, const engine::HttpResponse& response) const {
-    CipherResult plain = VelmoraAES::AesDecrypt(response.body);
+    CipherResult plain = decryptAnswer(engine(), response.body);
     const std::string decrypted = plain.failed() ? "(" + plain.error + ")" : plain.text;
     engine::log::debug(engine::format("\nResponse:\n\t{0}\nDecrypted Response:\n\t{1}", response.body, decrypted));
     // Without an address the back end is off, which is no failure worth an error line.

@@ -16,8 +16,9 @@ protected:
         backEnd_ = std::make_unique<ScriptedBackEnd>(keys_.android, keys_.ios);
     }
     void TearDown() override {
-        ClientTest::TearDown();
+        stopGame();  // closes the kept-alive connections, which the server would wait for
         backEnd_.reset();
+        ClientTest::TearDown();
     }
     // Starts a game that registered in an earlier run.
     void startRegistered(const std::string& url, engine::PlatformKind platform = engine::PlatformKind::Other) {
@@ -48,7 +49,7 @@ TEST_F(ClientWireTest, RequestsCarryTheKeysAgentAndAddressOfThePlatform) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.agent + " " + c.base);
         stopGame();
-        std::filesystem::remove(folder_ / "prefs.sqlite");
+        std::filesystem::remove(folder() / "prefs.sqlite");
         const size_t before = backEnd_->requests().size();
         startGame(backEnd_->url(c.base), c.platform);
         ASSERT_TRUE(settle());

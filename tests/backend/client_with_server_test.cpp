@@ -13,11 +13,12 @@ class ClientWithServerTest : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        server_ = std::make_unique<ServerProcess>(folder_ / "server", keys_);
+        server_ = std::make_unique<ServerProcess>(folder() / "server", keys_);
     }
     void TearDown() override {
-        ClientTest::TearDown();
+        stopGame();
         server_.reset();
+        ClientTest::TearDown();
     }
     std::vector<std::vector<std::string>> query(const std::string& sql) { return queryDatabase(server_->database(), sql); }
     using Rows = std::vector<std::vector<std::string>>;
@@ -37,7 +38,7 @@ TEST_F(ClientWithServerTest, RegistrationFeedbackAndStatisticsReachTheDatabasePe
         SCOPED_TRACE(c.stored);
         facts_.uniqueIdentifier = c.deviceId;
         stopGame();
-        std::filesystem::remove(folder_ / "prefs.sqlite");
+        std::filesystem::remove(folder() / "prefs.sqlite");
         startGame(server_->baseUrl(), c.platform);
         ASSERT_TRUE(pumpUntil([&] { return prefs().hasKey("ApiInit"); })) << server_->log();
         EXPECT_EQ(prefs().getInt("ApiInit"), 1) << server_->log();

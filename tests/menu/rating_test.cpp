@@ -6,6 +6,7 @@
 #include "backend/shredder_api_client.h"
 #include "engine/platform/http_client.h"
 #include "engine/ui/input_field.h"
+#include "foundation/velmora_aes.h"
 #include "tests/backend/support/scripted_back_end.h"
 #include "tests/engine/platform/platform_test_support.h"
 
@@ -21,8 +22,7 @@ protected:
         rate_ = makeRateUs();
     }
     void TearDown() override {
-        MenuTest::TearDown();
-        http_.reset();  // closes its kept-alive connections, which the server would wait for
+        MenuTest::TearDown();  // closes the client's kept-alive connections, which the server would wait for
         backEnd_.reset();
         ShredderApiClient::instance.reset();
     }
@@ -77,24 +77,24 @@ protected:
         for (const auto& star : rate_->stars) lit.push_back(star->activeSelf());
         return lit;
     }
-    // The client with a back end at `url`, registered in an earlier run.
+    // The game started again with a back end at `url`, registered in an earlier run, and the
+    // dialog.
     void connect(const std::string& url) {
-        LaunchConfig config;
-        config.backendUrl = url;
-        config.androidKey = "5b0c9e2f7a61d384";
-        config.iosKey = "e17a4c02b9d35f68";
-        eng().setService<LaunchConfig>(std::make_shared<LaunchConfig>(config));
-        http_ = std::make_shared<HttpClient>();
-        eng().setService<HttpClient>(http_);
-        eng().addSystem(http_);
+        config_.backendUrl = url;
+        config_.androidKey = "5b0c9e2f7a61d384";
+        config_.iosKey = "e17a4c02b9d35f68";
         prefs().setInt("ApiInit", 1);
+        createEngine();
+        copyShipped("scenes/ui/RateUs.controller.json");
+        starButtons_.clear();
+        rate_ = makeRateUs();
         eng().createObject("Api")->addComponent<ShredderApiClient>();
     }
+    HttpClient& http() { return *eng().service<HttpClient>(); }
     std::string state() const { return rate_->animator->currentStateName(); }
 
     Ref<RateUs> rate_;
     std::vector<Ref<Button>> starButtons_;
-    std::shared_ptr<HttpClient> http_;
     std::unique_ptr<backendtest::ScriptedBackEnd> backEnd_;
 };
 
@@ -184,14 +184,15 @@ TEST_F(RatingTest, ACommentIsSentWithTheStarsAndOnlyAnAcceptedOneEndsTheRating) 
         rate_->messageField->setText("More machines, please");
         rate_->SubmitComment();
         EXPECT_FALSE(rate_->open()) << "the form closes at once";
-        ASSERT_TRUE(platformtest::pumpUntil(eng(), *http_, [&] { return http_->activeCount() == 0; }));
+        ASSERT_TRUE(platformtest::pumpUntil(eng(), http(), [&] { return http().activeCount() == 0; }));
         EXPECT_EQ(prefs().hasKey("Rate"), c.rated);
     }
     const auto requests = backEnd_->requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/ok/feed/submit");
     const std::string body = VelmoraAES::RemoveControlCharacters(
-        VelmoraAES::AesDecrypt(backendtest::percentDecoded(requests[0].body)).text);
+        VelmoraAES::AesDecrypt(backendtest::percentDecoded(requests[0].body), VelmoraAES::GenerateKey("menu-test-device").text)
+            .text);
     EXPECT_EQ(body, R"({"rating":"3","msg":"More machines, please","app_version":"1.0.0"})");
 }
 
