@@ -68,7 +68,8 @@ public:
 
     // Moves every transfer on and completes the finished ones. Runs in beginFrame.
     void poll();
-    size_t activeCount() const { return transfers_.size(); }
+    // Requests not completed yet (also those that failed at start and complete at the next poll).
+    size_t activeCount() const { return transfers_.size() + failedAtStart_.size(); }
     // Waits on the transfers' sockets for at most `milliseconds` (returns at once when idle).
     // For loops with nothing else to do between polls, such as tests and tools.
     void waitForActivity(int milliseconds);

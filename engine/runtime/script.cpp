@@ -46,6 +46,12 @@ std::string readStep(const json& j, ScriptStep& step) {
         step.kind = ScriptStep::Kind::WaitSeconds;
         step.seconds = v.get<float>();
         step.label = "wait_seconds " + v.dump();
+    } else if (kind == "wait_requests") {
+        if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 3600)
+            return "wait_requests: expected the longest wait in seconds, more than 0 and at most 3600";
+        step.kind = ScriptStep::Kind::WaitRequests;
+        step.seconds = v.get<float>();
+        step.label = "wait_requests " + v.dump();
     } else if (kind == "touch") {
         if (!v.is_object()) return "touch: expected {\"phase\": ..., \"x\": X, \"y\": Y}";
         auto phase = v.find("phase");

@@ -14,10 +14,10 @@
 namespace engine {
 
 struct ScriptStep {
-    enum class Kind { WaitFrames, WaitSeconds, Touch, Tap, Drag, TapObject, TypeText, LoadScene, Dump };
+    enum class Kind { WaitFrames, WaitSeconds, WaitRequests, Touch, Tap, Drag, TapObject, TypeText, LoadScene, Dump };
     Kind kind = Kind::WaitFrames;
     int frames = 0;             // wait_frames, drag
-    float seconds = 0;          // wait_seconds
+    float seconds = 0;          // wait_seconds; wait_requests: the longest real wait
     ScriptedTouchPhase phase{}; // touch
     Vector2 from{}, to{};       // touch and tap use `from`
     std::string name;           // tap_object path, type_text text, load_scene name, dump file

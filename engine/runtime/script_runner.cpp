@@ -3,9 +3,12 @@
 #include "engine/core/dump.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/http_client.h"
 #include "engine/runtime/state_dump.h"
 
 #include <algorithm>
+#include <chrono>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -55,6 +58,7 @@ bool ScriptRunner::isOver(const ScriptStep& step) const {
         case ScriptStep::Kind::Drag: return framesDone >= step.frames + 2;
         case ScriptStep::Kind::WaitFrames: return framesDone >= step.frames;
         case ScriptStep::Kind::WaitSeconds: return engine_.time().time() - startTime_ >= double(step.seconds) - 1e-6;
+        case ScriptStep::Kind::WaitRequests: return requestsUnderWay() == 0;
         case ScriptStep::Kind::LoadScene:
         case ScriptStep::Kind::Dump: return true;
     }
@@ -65,6 +69,9 @@ bool ScriptRunner::startStep(ScriptStep& step) {
     switch (step.kind) {
         case ScriptStep::Kind::WaitFrames: return step.frames == 0;
         case ScriptStep::Kind::WaitSeconds: return step.seconds <= 0;
+        case ScriptStep::Kind::WaitRequests:
+            waitStarted_ = std::chrono::steady_clock::now();
+            return requestsUnderWay() == 0;
         case ScriptStep::Kind::Touch:
         case ScriptStep::Kind::Tap:
         case ScriptStep::Kind::Drag:
@@ -103,7 +110,10 @@ void ScriptRunner::betweenFrames() {
     while (!finished()) {
         ScriptStep& step = steps_[next_];
         if (running_) {
-            if (!isOver(step)) return;
+            if (!isOver(step)) {
+                if (step.kind == ScriptStep::Kind::WaitRequests) awaitRequests(step);
+                return;
+            }
             running_ = false;
             ++next_;
             continue;
@@ -119,6 +129,24 @@ void ScriptRunner::betweenFrames() {
         startTime_ = engine_.time().time();
         return;
     }
+}
+
+size_t ScriptRunner::requestsUnderWay() const {
+    const auto* http = engine_.service<HttpClient>();
+    return http ? http->activeCount() : 0;
+}
+
+// Frames go on while the requests are under way; between two of them the runner sleeps on the
+// requests' sockets instead of spinning, and gives up after the step's real-time limit.
+void ScriptRunner::awaitRequests(const ScriptStep& step) {
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - waitStarted_;
+    if (waited.count() > double(step.seconds)) {
+        std::ostringstream limit;
+        limit << step.seconds;
+        fail(step, std::to_string(requestsUnderWay()) + " request(s) still under way after " + limit.str() + " s");
+        return;
+    }
+    if (auto* http = engine_.service<HttpClient>()) http->waitForActivity(10);
 }
 
 void ScriptRunner::emit(ScriptedTouchPhase phase, Vector2 position) {

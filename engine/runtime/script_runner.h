@@ -8,6 +8,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/runtime/script.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ private:
     // Runs an instant step or prepares one that takes frames; false when it takes frames.
     bool startStep(ScriptStep& step);
     void emit(ScriptedTouchPhase phase, Vector2 position);
+    size_t requestsUnderWay() const;
+    void awaitRequests(const ScriptStep& step);
     void fail(const ScriptStep& step, const std::string& what);
 
     Engine& engine_;
@@ -61,6 +64,7 @@ private:
     bool running_ = false;     // steps_[next_] has started and takes frames
     int64_t startFrame_ = 0;   // first frame of the running step
     double startTime_ = 0;     // game time before that frame
+    std::chrono::steady_clock::time_point waitStarted_;  // real time a wait_requests began
     std::string failure_;
 };
 

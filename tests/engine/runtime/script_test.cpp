@@ -90,10 +90,12 @@ protected:
         runtime().script()->setTextSink([this](const std::string& text) {
             typed_.push_back(std::to_string(eng().time().frameCount()) + ":" + text);
         });
+        if (beforeRun_) beforeRun_();
         return runtime().run({.firstScene = "First", .frames = frames});
     }
 
     std::vector<std::string> typed_;
+    std::function<void()> beforeRun_;  // after the new runtime is built, before its run
 };
 
 TEST_F(ScriptTest, TouchesTapsDragsAndObjectTapsReachTheSceneFrameByFrame) {
@@ -124,6 +126,23 @@ TEST_F(ScriptTest, TypedTextArrivesInItsOwnFrame) {
     EXPECT_EQ(result.exitCode, 0) << result.message;
     EXPECT_EQ(result.frames, 5);
     EXPECT_EQ(typed_, std::vector<std::string>{"3:Hej då"});
+}
+
+TEST_F(ScriptTest, WaitRequestsEndsWhenTheRequestsAreDoneAndFailsWhenTheyOutlastItsLimit) {
+    options().services.platform = true;  // the HTTP client
+    platformtest::LocalHttpServer server;
+    std::shared_ptr<const engine::HttpResponse> echoed, hanging;
+
+    beforeRun_ = [&] { echoed = eng().service<engine::HttpClient>()->post(server.url("/echo"), "one", "text/plain"); };
+    auto result = run(R"([{"wait_requests": 60}, {"wait_frames": 1}])");
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_TRUE(echoed->succeeded());
+
+    beforeRun_ = [&] { hanging = eng().service<engine::HttpClient>()->get(server.url("/hang"), 600); };
+    result = run(R"([{"wait_frames": 1}, {"wait_requests": 0.05}])");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.message, "Script step 2 (wait_requests 0.05): 1 request(s) still under way after 0.05 s");
+    EXPECT_FALSE(hanging->succeeded());
 }
 
 TEST_F(ScriptTest, WaitsLoadsAndDumpsBetweenFrames) {
@@ -194,6 +213,7 @@ TEST(ScriptParse, MalformedStepsAreRefusedWithTheirIndex) {
         {R"([{"drag": {"from": [0, 0], "to": [1, 1], "frames": 0}}])", "$[0]: drag.frames: expected a whole number, 1 or more"},
         {R"([{"load_scene": "../../etc/passwd"}])", "$[0]: load_scene: expected a scene name"},
         {R"([{"tap_object": ""}])", "$[0]: tap_object: expected an object path"},
+        {R"([{"wait_requests": 0}])", "$[0]: wait_requests: expected the longest wait in seconds, more than 0 and at most 3600"},
     };
     for (auto [text, expected] : cases) {
         std::string error;
