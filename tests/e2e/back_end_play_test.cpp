@@ -77,7 +77,7 @@ TEST_F(PlayWithBackEnd, ALevelAndARatingReachTheDatabaseAndTheDashboard) {
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0][0], "0");
     const int seconds = std::stoi(levels[0][1]);
-    EXPECT_GE(seconds, 70);
+    EXPECT_GE(seconds, 60) << "the rating opens after a minute of play";
     EXPECT_LE(seconds, 90);
     EXPECT_EQ(query("SELECT level, object_code, count FROM object_rows WHERE level = 0"),
               (Rows{{"0", "soda-can", "3"}}));
