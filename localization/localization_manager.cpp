@@ -101,6 +101,10 @@ void LocalizationManager::SetLanguage(int index) {
     if (auto name = languageAtDropdownIndex(index)) LoadLocalizedText(std::string(*name));
 }
 
+std::string LocalizationManager::LookUp(const std::string& key) {
+    return instance ? instance->GetLocalizedValue(key) : key;
+}
+
 std::string LocalizationManager::GetLocalizedValue(const std::string& key) const {
     if (!localizedText_) return "Not Initialized";
     auto found = localizedText_->find(key);

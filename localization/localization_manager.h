@@ -52,6 +52,8 @@ public:
     // "Not Initialized" before the first load.
     std::string GetLocalizedValue(const std::string& key) const;
     bool GetIsReady() const { return isReady_; }
+    // GetLocalizedValue of the current manager; the key itself while there is none.
+    static std::string LookUp(const std::string& key);
 
     // A number already written in decimal digits, prepared for the current language.
     static std::string ConvertNumber(const std::string& number);

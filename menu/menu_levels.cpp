@@ -21,9 +21,7 @@ namespace ShredderGame {
 
 namespace {
 
-std::string lookUp(const std::string& key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
-}
+std::string lookUp(const std::string& key) { return LocalizationManager::LookUp(key); }
 
 bool arabic() { return LocalizationManager::LanguageName == "Arabic"; }
 

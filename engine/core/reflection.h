@@ -296,8 +296,15 @@ struct FieldCodec<Event<Args...>> {
     }
 };
 
+// Metadata a type declares on a field for the editing tools (a range, a step); the engine
+// stores it with the field and never reads it.
+struct FieldAttribute {
+    virtual ~FieldAttribute() = default;
+};
+
 struct FieldInfo {
     std::string name;
+    std::vector<std::shared_ptr<const FieldAttribute>> attributes;
     std::function<void(Component&, const Json&, LoadContext&, const std::string&)> read;
     std::function<void(Component& dst, const Component& src, const CloneContext&)> copy;
     std::function<Json(const Component&)> write;
@@ -305,6 +312,14 @@ struct FieldInfo {
     // between destroyed components do not keep their memory).
     std::function<void(Component&)> release;
 };
+
+// The first attribute of type A on a field; null when there is none.
+template <class A>
+const A* findAttribute(const FieldInfo& field) {
+    for (const auto& a : field.attributes)
+        if (auto* found = dynamic_cast<const A*>(a.get())) return found;
+    return nullptr;
+}
 
 struct OperationInfo {
     std::string name;
@@ -366,6 +381,11 @@ public:
         return *this;
     }
 
+    // Attaches metadata to the field registered last.
+    TypeBuilder& attribute(std::shared_ptr<const FieldAttribute> a) {
+        if (!info_.fields.empty()) info_.fields.back().attributes.push_back(std::move(a));
+        return *this;
+    }
     template <class R, class Owner>
     TypeBuilder& operation(std::string name, R (Owner::*fn)()) {
         info_.operations.push_back({std::move(name), false, [fn](Component& c, const Value&) {
