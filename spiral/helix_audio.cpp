@@ -23,6 +23,14 @@ void HelixAudio::PlaySmash(int32_t platforms) {
     explodingPlatform->play();
 }
 
+engine::Ref<engine::AudioSource> HelixAudio::sourceNamed(const std::string& field) const {
+    if (field == "bounce") return bounce;
+    if (field == "explodingPlatform") return explodingPlatform;
+    if (field == "win") return win;
+    if (field == "lose") return lose;
+    return {};
+}
+
 void HelixAudio::PlaySource(engine::Ref<engine::AudioSource> source) {
     if (!source) return;
     source->pitch = 1;

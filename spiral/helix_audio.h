@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 class AudioSource;
@@ -31,6 +32,9 @@ public:
     void PlaySmash(int32_t platforms);
     // The source at pitch 1, from the start.
     void PlaySource(engine::Ref<engine::AudioSource> source);
+    // The source of the field named `field` ("bounce", "explodingPlatform", "win", "lose"):
+    // scene connections name the source they play. Unset for another name.
+    engine::Ref<engine::AudioSource> sourceNamed(const std::string& field) const;
 };
 
 }  // namespace Gyrelle

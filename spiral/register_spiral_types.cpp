@@ -20,6 +20,7 @@
 #include "spiral/helix_loader.h"
 #include "spiral/helix_platform.h"
 #include "spiral/helix_platform_rotator.h"
+#include "spiral/helix_sky_backdrop.h"
 #include "spiral/helix_text.h"
 #include "spiral/helix_theme.h"
 #include "spiral/range_increment_attribute.h"
@@ -167,7 +168,10 @@ void registerSpiralTypes(engine::TypeRegistry& registry) {
         .field("lose", &HelixAudio::lose)
         .operation("SetVolume", &HelixAudio::SetVolume)
         .operation("PlaySmash", &HelixAudio::PlaySmash)
-        .operation("PlaySource", &HelixAudio::PlaySource);
+        // Scene connections pass the source by its field's name.
+        .operation("PlaySource", true,
+                   [](HelixAudio& a, const engine::Value& v) { a.PlaySource(a.sourceNamed(v.asString())); });
+    registry.add<HelixSkyBackdrop>("HelixSkyBackdrop").field("sky", &HelixSkyBackdrop::sky);
     registry.add<HelixAdsScript>("HelixAdsScript");
 }
 
