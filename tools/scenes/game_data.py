@@ -4,7 +4,8 @@
   environment that holds it) and the tutorial's environment;
 - content/recipes/environments.json: each environment's colours;
 - content/languages.json: the selectable languages in list order, each named in itself;
-- content/recipes/spiral.json: the spiral tower's ring and ball sizes.
+- content/recipes/spiral.json: the spiral tower's ring and ball sizes;
+- content/Helix/Themes/: the spiral game's colour themes, one file each.
 
 Bad data stops the generator with a message naming the file and the entry.
 """
@@ -35,9 +36,10 @@ class Environment:
 
 
 class Spiral:
-    def __init__(self, inner_radius, outer_radius, ball_radius):
+    def __init__(self, inner_radius, outer_radius, ball_radius, themes):
         self.ring_middle = (inner_radius + outer_radius) / 2.0  # where the ball bounces
         self.ball_radius = ball_radius
+        self.themes = themes  # content paths of the theme files, name order
 
 
 class GameData:
@@ -65,6 +67,17 @@ def _member(data, key, kind, where):
     if not isinstance(value, kind) or isinstance(value, bool):
         raise DataError("%s.%s: expected %s" % (where, key, _KINDS[kind]))
     return value
+
+
+THEMES_FOLDER = "Helix/Themes"
+
+
+def _themes(content_dir):
+    folder = os.path.join(content_dir, THEMES_FOLDER)
+    names = sorted(f for f in os.listdir(folder) if f.endswith(".json")) if os.path.isdir(folder) else []
+    if not names:
+        raise DataError("%s: no theme files" % folder)
+    return ["%s/%s" % (THEMES_FOLDER, name) for name in names]
 
 
 def load(content_dir):
@@ -107,5 +120,6 @@ def load(content_dir):
     ball = _member(spiral, "ball", dict, spiral_file + ": $")
     spiral = Spiral(_member(ring, "innerRadius", (int, float), spiral_file + ": $.ring"),
                     _member(ring, "outerRadius", (int, float), spiral_file + ": $.ring"),
-                    _member(ball, "radius", (int, float), spiral_file + ": $.ball"))
+                    _member(ball, "radius", (int, float), spiral_file + ": $.ball"),
+                    _themes(content_dir))
     return GameData(levels, environments, tutorial, languages, spiral)

@@ -9,6 +9,7 @@ sizes come from content/recipes/spiral.json.
 import math
 
 import dialogs
+import gyrelle_flow
 from scene_kit import *
 
 # ---- tuning --------------------------------------------------------------------------------
@@ -62,10 +63,6 @@ def pieces(name, oid, folder, runs):
                        "platform's reset destroys its children.")
 
 
-def stop_play():
-    return [call("tower", "Gyrelle", "SetGameActive", False)]
-
-
 def tower():
     gyrelle = {"type": "Gyrelle", "fields": {
         "ball": {"ref": "ball"}, "controller": {"ref": "tower"}, "cam": {"ref": "rig"},
@@ -74,10 +71,7 @@ def tower():
         "platforms": [{"ref": "platform1"}],
         "numberOfPlatforms": DEFAULT_PLATFORMS, "platformInterval": INTERVAL, "platformRotateSpeed": 30,
         "platformScore": 1, "platformsStatic": False, "difficulty": EASY,
-        # Until the game flow takes these events over, the scene builds its default level itself
-        # and stops play when a game ends.
-        "onLoadHelix": [call("tower", "Gyrelle", "ClearPlatforms"), call("tower", "Gyrelle", "Build")],
-        "onHitBadPlatform": stop_play(), "onWon": stop_play(), "onTargetNotReached": stop_play()}}
+        **gyrelle_flow.tower_events()}}
     first = obj("Platform 1", [platform_generator(2, 0, 0)], oid="platform1",
                 comment="The first platform keeps its own counts: two gaps, no bad section.")
     return obj("Tower", [{"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}, gyrelle,
@@ -151,11 +145,12 @@ def hud():
         obj("Float Template", [stretch(), text("+1", 84, WHITE)], oid="floatTemplate", active=False),
         obj("Float Target", [rect((0.5, 1), pos=(0, -168), size=(10, 10))], oid="floatTarget"),
     ], oid="floatingTexts", comment="Where the game flow spawns the \"+n\" texts that fly up to the score.")
+    floating["components"].append(gyrelle_flow.floating_texts())
     return overlay_canvas("HUD", [
         safe_area([
             obj("Level Backing", [rect((0.5, 1), pos=(0, -46), size=(320, 64)), image(BADGE, rounded(32))], [
-                # The default level's label until the game flow writes the level it plays.
-                obj("Level", [stretch(), text("", 42, WHITE), localized("Level ", "1")], oid="level"),
+                # Written by the game flow when the tower has loaded.
+                obj("Level", [stretch(), text("", 42, WHITE)], oid="level"),
             ]),
             regular, infinite,
             obj("Timer", [rect((0.5, 0.5), pos=(0, 260), size=(400, 260)), text("", 220, WHITE)], oid="timer"),
@@ -178,5 +173,5 @@ def build(data):
         pieces("Bad Pieces", "badPieces", "Bad", BAD_RUNS),
         ball(data.spiral),
         hud(),
-        obj("Game Flow", [], comment="The game flow, theme and sound components connect to the tower's events here."),
+        gyrelle_flow.game_flow(data.spiral),
     ]}

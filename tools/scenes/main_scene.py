@@ -52,6 +52,43 @@ def confetti_piece():
                oid="confettiPiece", active=False)
 
 
+def spiral_button():
+    """The spiral game's entry: its name over the next level out of the table's size, or the endless
+    mode's high score (the loader shows one of the two rows)."""
+    def value(name, oid, rect_, align):
+        return obj(name, [rect_, text("", 36, WHITE, align), number()], oid=oid)
+
+    level_row = obj("Level Progress", [stretch(116, 12, 24, 74)], [
+        label("Caption", "Level ", 34, "#FFFFFFCC", stretch(0, 0, 190, 0), align=5),
+        value("Value", "spiralLevelValue", rect((1, 0.5), pos=(-130, 0), size=(70, 48)), 4),
+        obj("Slash", [rect((1, 0.5), pos=(-88, 0), size=(24, 48)), text("/", 36, "#FFFFFFCC")]),
+        value("Total", "spiralTotalValue", rect((1, 0.5), pos=(-38, 0), size=(76, 48)), 3),
+    ], oid="spiralLevelRow")
+    score_row = obj("Endless Progress", [stretch(116, 12, 24, 74)], [
+        label("Caption", "High score", 34, "#FFFFFFCC", stretch(0, 0, 110, 0), align=5),
+        value("Value", "spiralScoreValue", rect((1, 0.5), pos=(-52, 0), size=(104, 48)), 3),
+    ], oid="spiralScoreRow", active=False)
+    return button("Spiral Button", None, rect((0.5, 0.5), pos=(200, 0), size=(460, 150)), PURPLE,
+                  [call("spiralLoader", "HelixLoader", "LoadGyrelle")], oid="spiralButton", radius=60, children=[
+                      obj("Swirl", [rect((0, 0.5), pos=(30, 0), size=(74, 74), pivot=(0, 0.5)),
+                                    image("#FFFFFF55", CIRCLE, False)], [
+                          obj("Inner", [stretch(16, 16, 16, 16), image(PURPLE, CIRCLE, False)]),
+                          obj("Ball", [rect((0.5, 1), pos=(0, 8), size=(24, 24), pivot=(0.5, 1)),
+                                       image(GOLD, CIRCLE, False)]),
+                      ]),
+                      label("Label", "Spindrel", 50, WHITE, stretch(116, 62, 24, 10)),
+                      level_row, score_row,
+                  ])
+
+
+def spiral_loader():
+    return obj("Spiral Loader", [{"type": "HelixLoader", "fields": {
+        "levels": "Helix/Levels.json", "levelObjects": [{"ref": "spiralLevelRow"}],
+        "infiniteObjects": [{"ref": "spiralScoreRow"}], "levelValue": {"ref": "spiralLevelValue"},
+        "totalLevelValue": {"ref": "spiralTotalValue"}, "scoreValue": {"ref": "spiralScoreValue"}}}],
+        oid="spiralLoader")
+
+
 def menu_screen(data):
     tiles = [level_tiles.level_tile(level, "menu") for level in data.levels]
     content_height = level_tiles.grid_height(len(data.levels))
@@ -68,14 +105,7 @@ def menu_screen(data):
                                 {"type": "PhysicalSizeUI", "fields": {"dimension": 3, "frameDelay": 1}}], [
         button("Settings Button", "Settings", rect((0.5, 0.5), pos=(-250, 0), size=(360, 130)), "#3A4C6B",
                [call("menu", "Menu", "ToggleSettings")], size=48, radius=60),
-        button("Spiral Button", "Spindrel", rect((0.5, 0.5), pos=(200, 0), size=(460, 130)), PURPLE, [],
-               oid="spiralButton", size=54, radius=60, children=[
-                   obj("Swirl", [rect((0, 0.5), pos=(34, 0), size=(70, 70), pivot=(0, 0.5)),
-                                 image("#FFFFFF55", CIRCLE, False)], [
-                       obj("Inner", [stretch(16, 16, 16, 16), image(PURPLE, CIRCLE, False)]),
-                       obj("Ball", [rect((0.5, 1), pos=(0, 8), size=(24, 24), pivot=(0.5, 1)),
-                                    image(GOLD, CIRCLE, False)]),
-                   ])]),
+        spiral_button(),
     ])
     title = obj("Title", [rect((0, 1), (1, 1), (0, -165), (0, 150), (0.5, 1))], [
         label("Shadow", "Shredder", 124, "#0000004D", rect((0, 0), (1, 1), (4, -6), (0, 0))),
@@ -144,5 +174,5 @@ def build(data):
         obj("Menu", [menu], oid="menu",
             comment="Last: it wakes after the progress holder and the tray (inside the canvas) have published "
                     "themselves, since on a first run its enable step opens the tutorial level at once."),
-        obj("Spiral Loader", [], comment="The spiral mini-game's loader and the spiral button's action go here."),
+        spiral_loader(),
     ]}

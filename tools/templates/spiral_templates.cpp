@@ -173,7 +173,10 @@ void writeSpiralTemplates(const std::filesystem::path& contentDir) {
     base["tag"] = b["tag"];
     base["layer"] = b["layer"];
     writeJson(base, contentDir / "spiral" / "Base.json");
-    Json backdrop = object("Backdrop", model("spiral/backdrop.mesh", "Backdrop"));
+    // The card's gradient follows the sky material, which the scene's theme recolours.
+    Json backdropComponents = model("spiral/backdrop.mesh", "Backdrop");
+    backdropComponents.push_back(component("HelixSkyBackdrop", {{"sky", material("Sky")}}));
+    Json backdrop = object("Backdrop", backdropComponents);
     backdrop["components"][1]["fields"]["castShadows"] = false;
     backdrop["components"][1]["fields"]["receiveShadows"] = false;
     writeJson(backdrop, contentDir / "spiral" / "Backdrop.json");
