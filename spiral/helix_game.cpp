@@ -151,7 +151,8 @@ void HelixGame::Won() {
         SimplePopup("Congratulations, you've finished!", levelTitle(level_ + 1), "Go to menu", levelTitle(level_), {});
         return;
     }
-    if (!ShredderGame::AppData::instance)
+    // The holder of the menu scene stays published after its scene is gone.
+    if (!ShredderGame::AppData::instance.isSet())
         engine::log::warning("HelixGame: no progress holder; the shredder levels stay as they are");
     ShredderGame::AppData::SetUnlockedLevelIndex(kAllShredderLevels);
     SimplePopup("You unlocked all the shredder levels and infinite mode", "Play Infinitely", "Go to menu",

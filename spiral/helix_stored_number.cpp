@@ -32,7 +32,7 @@ StoredNumber ReadStoredNumber(engine::Engine& engine, const std::string& key) {
         engine::log::warning("Stored " + key + " cannot be read (" + why + "); it is left as it is");
         return StoredNumber{StoredNumber::Status::Unreadable, 0};
     };
-    CipherResult deviceKey = DeviceKey(engine);
+    CipherResult deviceKey = ShredderGame::DeviceKey(engine);
     if (!deviceKey.ok()) return unreadable(deviceKey.error);
     CipherResult decrypted = VelmoraAES::AesDecrypt(stored, deviceKey.text);
     if (decrypted.isNull()) return {};
@@ -44,7 +44,7 @@ StoredNumber ReadStoredNumber(engine::Engine& engine, const std::string& key) {
 
 bool WriteStoredNumber(engine::Engine& engine, const std::string& key, int32_t value) {
     auto* prefs = engine.service<engine::PreferenceStore>();
-    CipherResult deviceKey = DeviceKey(engine);
+    CipherResult deviceKey = ShredderGame::DeviceKey(engine);
     if (!prefs || !deviceKey.ok()) {
         engine::log::warning("Cannot store " + key + ": " + (prefs ? deviceKey.error : std::string("no preference store")));
         return false;

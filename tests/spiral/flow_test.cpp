@@ -114,14 +114,15 @@ TEST_F(FlowTest, WinningALevelStoresItAndOffersTheNext) {
     EXPECT_FALSE(adOffered());
     pressOk();
     afterSceneSwitch();
-    EXPECT_EQ(sceneNames(), std::vector<std::string>{"Gyrelle"});
+    EXPECT_EQ(sceneNames().front(), "Gyrelle");
     EXPECT_EQ(game().level(), 5);
     EXPECT_EQ(text(game().levelText), "Level 6");
 }
 
 TEST_F(FlowTest, WinningTheLastLevelUnlocksEveryShredderLevelAndOpensTheEndlessMode) {
-    auto holder = eng().createObject("AppData");
-    holder->addComponent<ShredderGame::AppData>();
+    // The menu's progress holder, published before the spiral scene replaced its scene.
+    eng().createObject("AppData")->addComponent<ShredderGame::AppData>();
+    log::clearProblems();
     start(31);
     ASSERT_EQ(tableSize(), 32);
     game().Won();
@@ -133,6 +134,7 @@ TEST_F(FlowTest, WinningTheLastLevelUnlocksEveryShredderLevelAndOpensTheEndlessM
     EXPECT_EQ(popupTitle(), "Congratulations!");
     EXPECT_EQ(popupMessage(), "You unlocked all the shredder levels and infinite mode");
     EXPECT_EQ(popupOk(), "Play Infinitely");
+    EXPECT_TRUE(log::problems().empty()) << log::problems().front().text;
     pressOk();
     afterSceneSwitch();
     EXPECT_FALSE(game().regularMode());

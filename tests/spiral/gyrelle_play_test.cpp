@@ -38,7 +38,7 @@ TEST(GyrellePlay, AScriptedRunDropsTheBallPastPlatformsWhileTheTowerTurns) {
     const json* tower = findObject(dump["objects"], "Tower");
     ASSERT_NE(tower, nullptr);
     const json& gyrelle = (*tower)["components"]["Gyrelle"];
-    EXPECT_EQ(gyrelle["numberOfPlatforms"], 12);
+    EXPECT_EQ(gyrelle["numberOfPlatforms"], 10) << "the first level";
     EXPECT_GE(gyrelle["platformsPassed"].get<int>(), 1);
     EXPECT_GE(gyrelle["score"].get<int>(), 1);
     const json* ball = findObject(dump["objects"], "Ball");

@@ -172,18 +172,19 @@ TEST_F(TowerTest, ASecondTowerWarnsAndStaysUnregistered) {
     EXPECT_EQ(Tower::instance(eng()).get(), other.get());
 }
 
-TEST_F(TowerTest, TheSceneStartsItsDefaultLevelWithoutWarnings) {
+TEST_F(TowerTest, TheSceneStartsTheFirstLevelWithoutWarnings) {
     Tower& t = loadGyrelle();
-    EXPECT_EQ(t.numberOfPlatforms, 12);
-    EXPECT_EQ(t.platformParent->childCount(), 12);
-    EXPECT_EQ(t.difficulty, Difficulty::Easy);
-    EXPECT_EQ(t.targetScore, 12 + 5);
+    // The first row of the shipped level table: ten platforms at Boring.
+    EXPECT_EQ(t.numberOfPlatforms, 10);
+    EXPECT_EQ(t.platformParent->childCount(), 10);
+    EXPECT_EQ(t.difficulty, Difficulty::Boring);
+    EXPECT_EQ(t.targetScore, 10);
     EXPECT_EQ(t.basePlatform->gameObject().tag(), "Finish");
     EXPECT_EQ(t.basePlatform->gameObject().layer(), Layers::nameToLayer("Platform"));
     frames(240);
     EXPECT_TRUE(log::problems().empty()) << log::problems().front().text;
     // The ball bounced on the generated pieces of the first platform or fell past it.
-    EXPECT_GT(ball().transform().position().y, -2.0f * 12);
+    EXPECT_GT(ball().transform().position().y, -2.0f * 10);
     EXPECT_TRUE(ball().ballRenderer()->enabled() || t.platformsPassed > 0);
 }
 
