@@ -65,7 +65,9 @@ protected:
         const json* popup = findObject(d["objects"], "Popup");
         if (!popup) return "<no popup>";
         const json* o = findObject((*popup)["children"], part);
-        return o ? (*o)["components"]["Text"].value("text", "") : "<no " + part + ">";
+        if (o && part == "Ok") o = findObject((*o)["children"], "Label");
+        if (!o || !(*o)["components"].contains("Text")) return "<no " + part + " text>";
+        return (*o)["components"]["Text"].value("text", "");
     }
 
     std::filesystem::path folder_;
@@ -102,7 +104,7 @@ TEST_F(GyrelleFromMenu, TheFirstVisitPopupThenLevelOneToItsEndAndBack) {
     EXPECT_TRUE((*loader)["active"].get<bool>());
     const json* next = findObject((*loader)["children"], "Value");
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ((*next)["components"]["Text"]["text"], "2") << "the menu shows the next level";
+    EXPECT_EQ((*next)["components"]["Text"].value("text", ""), "2") << "the menu shows the next level";
 }
 
 TEST_F(GyrelleFromMenu, AStoredLastLevelOpensTheEndlessMode) {
@@ -116,7 +118,7 @@ TEST_F(GyrelleFromMenu, AStoredLastLevelOpensTheEndlessMode) {
     EXPECT_EQ((*tower)["difficulty"], 2);
     const json* level = findObject(d["objects"], "Level");
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ((*level)["components"]["Text"]["text"], "Infinite");
+    EXPECT_EQ((*level)["components"]["Text"].value("text", ""), "Infinite");
     const json* endless = findObject(d["objects"], "Infinite Panel");
     const json* regular = findObject(d["objects"], "Regular Panel");
     ASSERT_TRUE(endless && regular);

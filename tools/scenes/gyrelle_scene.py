@@ -134,10 +134,12 @@ def hud():
     regular = obj("Regular Panel", [stretch()], [
         obj("Score Backing", [rect((0.5, 1), pos=(0, -168), size=(300, 150)), image(BADGE, rounded(64))],
             [score_text("regularScore")]),
-        obj("Target Backing", [rect((0.5, 1), pos=(0, -292), size=(340, 76)), image(BADGE, rounded(38))], [
-            label("Caption", "Target", 36, "#FFFFFFCC", stretch(24, 0, 178, 0), align=5),
+        # Room for the longest translations of the caption beside a three-digit target.
+        obj("Target Backing", [rect((0.5, 1), pos=(0, -292), size=(440, 76)), image(BADGE, rounded(38))], [
+            # Centred: a right-aligned "f" or "ľ" would overhang the box's edge.
+            label("Caption", "Target", 36, "#FFFFFFCC", stretch(24, 0, 170, 0)),
         ]),
-        obj("Target", [rect((0.5, 1), pos=(80, -292), size=(140, 76)), text("", 46, WHITE, align=3)], oid="target"),
+        obj("Target", [rect((0.5, 1), pos=(130, -292), size=(140, 76)), text("", 46, WHITE, align=3)], oid="target"),
     ], oid="regularPanel", active=False)
     infinite = obj("Infinite Panel", [rect((0.5, 1), pos=(0, -168), size=(300, 150)), image(BADGE, rounded(64))],
                    [score_text("infiniteScore")], oid="infinitePanel", active=False)
