@@ -59,10 +59,10 @@ def spiral_button():
         return obj(name, [rect_, text("", 36, WHITE, align), number()], oid=oid)
 
     level_row = obj("Level Progress", [stretch(116, 12, 24, 74)], [
-        label("Caption", "Level ", 34, "#FFFFFFCC", stretch(0, 0, 190, 0), align=5),
-        value("Value", "spiralLevelValue", rect((1, 0.5), pos=(-130, 0), size=(70, 48)), 4),
-        obj("Slash", [rect((1, 0.5), pos=(-88, 0), size=(24, 48)), text("/", 36, "#FFFFFFCC")]),
-        value("Total", "spiralTotalValue", rect((1, 0.5), pos=(-38, 0), size=(76, 48)), 3),
+        label("Caption", "Level ", 34, "#FFFFFFCC", stretch(0, 0, 178, 0), align=5),
+        value("Value", "spiralLevelValue", rect((1, 0.5), pos=(-140, 0), size=(60, 48)), 4),
+        obj("Slash", [rect((1, 0.5), pos=(-101, 0), size=(18, 48)), text("/", 34, "#FFFFFFCC")]),
+        value("Total", "spiralTotalValue", rect((1, 0.5), pos=(-50, 0), size=(84, 48)), 3),
     ], oid="spiralLevelRow")
     score_row = obj("Endless Progress", [stretch(116, 12, 24, 74)], [
         label("Caption", "High score", 34, "#FFFFFFCC", stretch(0, 0, 110, 0), align=5),
