@@ -1,6 +1,7 @@
 #include "spiral/helix_loader.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/preference_store.h"
 #include "localization/localized_number.h"
@@ -50,7 +51,12 @@ void HelixLoader::LoadGyrelle() {
         engine().loadScene(HelixGame::kSpiralScene);
         return;
     }
-    ShredderGame::Popup& popup = *ShredderGame::Menu::instance->popup;
+    auto menu = ShredderGame::Menu::instance;
+    if (!menu || !menu->popup) {
+        engine::log::error("HelixLoader.LoadGyrelle: no menu popup for the introduction");
+        return;
+    }
+    ShredderGame::Popup& popup = *menu->popup;
     popup.ShowPopup(
         "Spindrel",
         "For a chance to unlock all the shredder levels, you can attempt to pass 32 levels of Spindrel. Good luck!",
