@@ -48,7 +48,11 @@ engine::Text* HelixGame::scoreText() const {
     return regularMode() ? regularScoreText.get() : infiniteScoreText.get();
 }
 
-std::string HelixGame::levelTitle(int32_t n) const { return LocalizationManager::LookUp("Level ") + number(n); }
+std::string HelixGame::levelTitle(int32_t n) const {
+    // The shaped Arabic word is in display order: the number goes on its left, as in the menu.
+    if (LocalizationManager::LanguageName == "Arabic") return number(n) + " " + LocalizationManager::LookUp("Level ");
+    return LocalizationManager::LookUp("Level ") + number(n);
+}
 
 void HelixGame::LoadCurrentConfig() {
     StoredNumber stored = ReadStoredNumber(engine(), kLevelKey);
@@ -131,7 +135,8 @@ void HelixGame::LostPlatform() {
         return;
     }
     std::string message = LocalizationManager::LookUp("You reached a score of ") + number(t.score);
-    if (t.score >= highscore_) message += LocalizationManager::LookUp("You set a new high score!");
+    // A space keeps the sentence off the number ("... of 30 You set ...").
+    if (t.score >= highscore_) message += " " + LocalizationManager::LookUp("You set a new high score!");
     SimplePopup(message, "Retry", "Go to menu", "Game Over", watchOffer());
 }
 

@@ -173,7 +173,7 @@ TEST_F(FlowTest, TheEndlessBreakPopupTellsANewHighScore) {
         EXPECT_EQ(game().highscore(), c.stored);
         t.onHitBadPlatform.invoke();
         EXPECT_EQ(popupTitle(), "Game Over");
-        EXPECT_EQ(popupMessage(), std::string("You reached a score of 30") + (c.newHigh ? "You set a new high score!" : ""));
+        EXPECT_EQ(popupMessage(), std::string("You reached a score of 30") + (c.newHigh ? " You set a new high score!" : ""));
         EXPECT_EQ(stored(HelixGame::kHighscoreKey).value, c.stored) << "stored when the ball breaks";
     }
 }
