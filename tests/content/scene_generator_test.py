@@ -28,6 +28,8 @@ SPIRAL = {"ring": {"innerRadius": 0.7, "outerRadius": 2.1}, "ball": {"radius": 0
 def sources(levels_table, languages=None):
     return {
         "recipes/spiral.json": SPIRAL,
+        "Helix/Themes/Dusk.json": {},
+        "Helix/Themes/Dawn.json": {},
         "recipes/levels.json": levels_table,
         "recipes/environments.json": {"environments": [dict(COLOURS, name=n) for n in ("Room", "Yard", "Training")]},
         "languages.json": languages or {"languages": [{"file": "English", "name": "English"},
@@ -58,6 +60,7 @@ class GameData(unittest.TestCase):
         self.assertIsNone(error)
         self.assertEqual([(l.index, l.price, l.environment.name) for l in data.levels],
                          [(0, 0, "Room"), (1, 100, "Room"), (2, 200, "Room"), (3, 300, "Yard")])
+        self.assertEqual(data.spiral.themes, ["Helix/Themes/Dawn.json", "Helix/Themes/Dusk.json"])
         self.assertEqual(data.languages, ["English", "Deutsch"])
         menu = [o for o in main_scene.build(data)["objects"] if o["name"] == "Menu"][0]["components"][0]["fields"]
         self.assertEqual(menu["environments"], [{"template": "Environments/Room"}, {"template": "Environments/Yard"}])
@@ -84,6 +87,8 @@ class GameData(unittest.TestCase):
             ("a ring without its outer radius",
              dict(sources(GOOD), **{"recipes/spiral.json": dict(SPIRAL, ring={"innerRadius": 0.7})}),
              "recipes/spiral.json: $.ring.outerRadius: expected a number"),
+            ("no spiral theme", {k: v for k, v in sources(GOOD).items() if not k.startswith("Helix/")},
+             "Helix/Themes: no theme files"),
         ]
         for name, files, expected in cases:
             with self.subTest(name):
