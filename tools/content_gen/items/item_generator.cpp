@@ -91,10 +91,18 @@ ItemSummary generateItem(const fs::path& recipeFile, const fs::path& contentDir)
     item["icon"] = iconView(recipe, size, label);
     OrderedJson colors = OrderedJson::array();
     OrderedJson particles = OrderedJson::array();
+    // Bursts in the item's own surface colours; near-black details (eyes, screens, tyres) would
+    // fly off as specks that read as dirt, so they stay out unless nothing else is left.
+    auto luma = [](const engine::Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+    std::vector<const engine::Color*> dark;
     for (const auto& c : model.palette) {
         colors.push_back({{"name", c.name}, {"color", colorHex(c.color)}});
-        if (c.name.find("_inner") == std::string::npos) particles.push_back(colorHex(c.color));
+        if (c.name.find("_inner") != std::string::npos) continue;
+        if (luma(c.color) < 0.15f) dark.push_back(&c.color);
+        else particles.push_back(colorHex(c.color));
     }
+    if (particles.empty())
+        for (const engine::Color* c : dark) particles.push_back(colorHex(*c));
     item["colors"] = std::move(colors);
     item["particleColors"] = std::move(particles);
     item["shards"] = std::move(shards);
