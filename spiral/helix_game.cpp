@@ -123,7 +123,7 @@ void HelixGame::UpdateHighscore() {
 }
 
 ShredderGame::Popup::Action HelixGame::watchOffer() {
-    if (watchedAd_) return {};
+    if (watchedAd_ || videoUnavailable_) return {};
     return [this] { WatchVideo(); };
 }
 
@@ -183,9 +183,19 @@ void HelixGame::WatchVideo() {
     popup->ClosePopup();
     auto ads = engine().findObjectOfType<HelixAdsScript>();
     if (ads && ads->showRewardedAd()) return;
-    // No video to show: the broken popup comes back, its offer kept for when one has loaded.
+    // No video to show: the player is told so, then the broken popup comes back without the offer.
     engine::log::info("HelixGame: no rewarded video is loaded");
-    LostPlatform();
+    videoUnavailable_ = true;
+    NoticeBeforeBrokenPopup("No Video", "No video is ready to watch right now");
+}
+
+void HelixGame::NoticeBeforeBrokenPopup(const std::string& title, const std::string& message) {
+    popup->ShowPopup(title, LocalizationManager::LookUp(message), LocalizationManager::LookUp("Okay"), std::string(),
+                     [this] {
+                         popup->ClosePopup();
+                         LostPlatform();
+                     },
+                     {}, {});
 }
 
 void HelixGame::watchedFullVideo() {
@@ -212,13 +222,7 @@ void HelixGame::watchedFullVideo() {
 
 void HelixGame::didNotWatchFullVideo() {
     watchedAd_ = true;
-    popup->ShowPopup("Ad Skipped", LocalizationManager::LookUp("You must watch the whole ad to continue"),
-                     LocalizationManager::LookUp("Okay"), std::string(),
-                     [this] {
-                         popup->ClosePopup();
-                         LostPlatform();
-                     },
-                     {}, {});
+    NoticeBeforeBrokenPopup("Ad Skipped", "You must watch the whole ad to continue");
 }
 
 engine::Sequence HelixGame::ShowTimer() {

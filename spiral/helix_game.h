@@ -77,6 +77,8 @@ private:
     void SimplePopup(const std::string& message, const std::string& okButtonLabel, const std::string& cancelButtonLabel,
                      std::string title, ShredderGame::Popup::Action adCallback);
     ShredderGame::Popup::Action watchOffer();
+    // A one-button notice whose button brings back the broken popup.
+    void NoticeBeforeBrokenPopup(const std::string& title, const std::string& message);
     void UpdateHighscore();
     void IncreaseInfinite();
     engine::Sequence ShowTimer();
@@ -86,6 +88,8 @@ private:
     int32_t highscore_ = 0;
     int32_t level_ = 0;
     bool watchedAd_ = false;
+    // The player asked for a video when none had loaded: the offer is gone for this game.
+    bool videoUnavailable_ = false;
     // The high score may be written: the endless mode has read a readable (or no) stored value,
     // or the player has since set a score. An unreadable stored value is never overwritten by 0.
     bool highscoreWritable_ = false;

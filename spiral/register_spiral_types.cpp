@@ -172,7 +172,14 @@ void registerSpiralTypes(engine::TypeRegistry& registry) {
         .operation("PlaySource", true,
                    [](HelixAudio& a, const engine::Value& v) { a.PlaySource(a.sourceNamed(v.asString())); });
     registry.add<HelixSkyBackdrop>("HelixSkyBackdrop").field("sky", &HelixSkyBackdrop::sky);
-    registry.add<HelixAdsScript>("HelixAdsScript");
+    registry.add<HelixAdsScript>("HelixAdsScript")
+        .field("storeSource", &HelixAdsScript::storeSource)
+        .field("isDebug", &HelixAdsScript::isDebug)
+        .field("showMediationTestSuites", &HelixAdsScript::showMediationTestSuites)
+        .field("appId", &HelixAdsScript::appId)
+        .field("rewardedAdUnitId", &HelixAdsScript::rewardedAdUnitId)
+        .field("partnerAdUnitId", &HelixAdsScript::partnerAdUnitId)
+        .operation("checkRewardedAdFromRemoteSettings", &HelixAdsScript::checkRewardedAdFromRemoteSettings);
 }
 
 }  // namespace Gyrelle

@@ -69,6 +69,27 @@ bool parseLaunchConfig(std::string_view text, LaunchConfig& config, std::string&
                 return false;
             }
             result.debug = value.get<bool>();
+        } else if (name == "video_outcomes") {
+            if (!value.is_array()) {
+                error = "\"video_outcomes\": expected an array";
+                return false;
+            }
+            for (const auto& item : value) {
+                VideoOutcome outcome;
+                if (!item.is_string() || !parseVideoOutcome(item.get<std::string>(), outcome)) {
+                    error = "\"video_outcomes\": expected \"watched\", \"closed_early\", \"no_fill\" or \"failed_load\"";
+                    return false;
+                }
+                result.videoOutcomes.push_back(outcome);
+            }
+        } else if (name == "ad_identifiers") {
+            AdIdentifiers identifiers;
+            std::string why;
+            if (!parseAdIdentifiers(value, identifiers, why)) {
+                error = "\"ad_identifiers\": " + why;
+                return false;
+            }
+            result.adIdentifiers = std::move(identifiers);
         } else {
             error = "unknown member \"" + name + "\"";
             return false;

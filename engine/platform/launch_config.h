@@ -1,13 +1,18 @@
 #pragma once
 // The game's launch configuration file (--config): JSON with the optional members
-// "backend_url", "android_key", "ios_key", "remote_settings_url", "store" and "debug".
+// "backend_url", "android_key", "ios_key", "remote_settings_url", "store", "debug",
+// "video_outcomes" (the outcomes of the rewarded videos loaded in turn: "watched", "closed_early",
+// "no_fill", "failed_load") and "ad_identifiers" (replaces the content file "ads.json").
 // Absent members keep the scene's or the build's value. The platform keys are secrets: they are
 // never logged, and describe() shows only whether they are set.
+
+#include "engine/platform/rewarded_video.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +23,8 @@ struct LaunchConfig {
     std::optional<std::string> remoteSettingsUrl;
     std::optional<std::string> store;
     std::optional<bool> debug;
+    std::vector<VideoOutcome> videoOutcomes;
+    std::optional<AdIdentifiers> adIdentifiers;
 
     // For logs: addresses, store and debug as they are, keys as "set" or "not set".
     std::string describe() const;

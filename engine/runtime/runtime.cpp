@@ -11,6 +11,7 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/rewarded_video.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
@@ -19,6 +20,8 @@
 #include "engine/runtime/window_host.h"
 #include "engine/text/text_engine.h"
 #include "engine/ui/ui_system.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cassert>
 #include <fstream>
@@ -100,10 +103,33 @@ void Runtime::installPlatform() {
     engine.setService<Resources>(std::make_shared<Resources>(options_.contentFolder));
     engine.setService<HttpClient>(http);
     engine.setService<RemoteSettings>(remoteSettings);
+    installVideoNetwork();
     engine.addSystem(http);
     engine.addSystem(remoteSettings);
     engine.addSystem(preferences);
     log::info("Configuration: " + options_.config.describe());
+}
+
+// The game's own rewarded-video network, its identifiers from the content file "ads.json" unless
+// the launch configuration gives them, its outcomes from the launch configuration.
+void Runtime::installVideoNetwork() {
+    Engine& engine = *engine_;
+    auto identifiers = std::make_shared<AdIdentifiers>();
+    if (options_.config.adIdentifiers) {
+        *identifiers = *options_.config.adIdentifiers;
+    } else if (auto text = engine.service<Resources>()->loadText("ads")) {
+        std::string error;
+        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_discarded()) error = "not JSON";
+        if (error.empty() && !parseAdIdentifiers(j, *identifiers, error)) *identifiers = {};
+        if (!error.empty()) log::error("ads.json: " + error + "; the video identifiers are empty");
+    }
+    auto network = std::make_shared<ScriptedVideoNetwork>();
+    for (VideoOutcome outcome : options_.config.videoOutcomes) network->queueOutcome(outcome);
+    engine.setService<AdIdentifiers>(identifiers);
+    engine.setService<ScriptedVideoNetwork>(network);
+    engine.setService<RewardedVideoNetwork>(network);
+    engine.addSystem(network);
 }
 
 // The runner goes before input: its touches are pushed before the input system reads them.

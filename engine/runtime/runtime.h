@@ -140,6 +140,7 @@ public:
 
 private:
     void installPlatform();
+    void installVideoNetwork();
     void installScript();
     void installDisplayAndInput();
 

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
 #include "engine/platform/preference_store.h"
+#include "engine/platform/rewarded_video.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/ui/button.h"
@@ -31,19 +32,9 @@ using Gyrelle::HelixGame;
 using Gyrelle::ReadStoredNumber;
 using Gyrelle::StoredNumber;
 using Gyrelle::WriteStoredNumber;
+using engine::ScriptedVideoNetwork;
 
 namespace {
-
-// Stands in for the advertising network: counts the requests and answers as configured.
-class FakeAds : public Gyrelle::HelixAdsScript {
-public:
-    bool loaded = true;
-    int shown = 0;
-    bool showRewardedAd() override {
-        if (loaded) ++shown;
-        return loaded;
-    }
-};
 
 class FlowTest : public SpiralTest {
 protected:
@@ -65,6 +56,16 @@ protected:
     void pressCancel() { popup().cancelButton->onClick.invoke(); }
     void pressAd() { popup().adButton->onClick.invoke(); }
     StoredNumber stored(const char* key) { return ReadStoredNumber(eng(), key); }
+    ScriptedVideoNetwork& network() { return *eng().service<ScriptedVideoNetwork>(); }
+    // The first video is requested by the first completed refresh and loads a few frames later.
+    void waitForVideo() {
+        for (int frame = 0; frame < 200 && !network().isLoaded(); ++frame) frames(1);
+        ASSERT_TRUE(network().isLoaded());
+    }
+    void playVideoToItsEnd() {
+        for (int frame = 0; frame < 600 && network().showing(); ++frame) frames(1);
+        ASSERT_FALSE(network().showing());
+    }
     // The scene switch happens at the end of the frame; the new scene then starts.
     void afterSceneSwitch() {
         Tower::registered.reset();
@@ -210,21 +211,22 @@ TEST_F(FlowTest, TheHighScoreFollowsTheScoreAndIsStoredOnLeaving) {
 
 TEST_F(FlowTest, AContinueIsOfferedOncePerGame) {
     Tower& t = start();
-    auto adsObject = eng().createObject("Ads");
-    auto ads = adsObject->addComponent<FakeAds>();
+    waitForVideo();
     // Break on the first platform.
     ball().ballRenderer()->setEnabled(false);
     t.onHitBadPlatform.invoke();
     ASSERT_TRUE(adOffered());
     pressAd();
-    EXPECT_EQ(ads->shown, 1);
+    EXPECT_TRUE(network().showing());
 
     const int passed = t.platformsPassed;
+    const int score = t.score;
     const float restHeight = ball().targetHeight;
-    Ref<HelixPlatform> broken = t.platforms[size_t(passed)];
-    game().watchedFullVideo();
+    playVideoToItsEnd();
     EXPECT_TRUE(game().watchedAd());
+    EXPECT_EQ(network().loadsStarted(), 2) << "the next video is loaded at the close";
     EXPECT_EQ(t.platformsPassed, passed + 1);
+    EXPECT_EQ(t.score, score);
     EXPECT_TRUE(ball().ballRenderer()->enabled());
     EXPECT_NEAR(ball().targetHeight, restHeight - t.platformInterval, 1e-4f);
     EXPECT_FALSE(ball().chunks->activeSelf());
@@ -237,37 +239,49 @@ TEST_F(FlowTest, AContinueIsOfferedOncePerGame) {
     EXPECT_TRUE(t.gameActive);
     frames(2);
     EXPECT_EQ(text(game().timerText), "");
+    ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3), (std::vector<std::string>{"3", "2", "1"}));
 
+    waitForVideo();
     t.onHitBadPlatform.invoke();
     EXPECT_FALSE(adOffered()) << "the continue has been used";
 }
 
-TEST_F(FlowTest, ARefusedVideoLeavesTheBreakWithoutAnOffer) {
+TEST_F(FlowTest, AVideoClosedEarlyLeavesTheBreakWithoutAnOffer) {
     Tower& t = start();
-    auto ads = eng().createObject("Ads")->addComponent<FakeAds>();
+    waitForVideo();
     t.onHitBadPlatform.invoke();
     pressAd();
-    game().didNotWatchFullVideo();
+    network().closeVideo();
     EXPECT_EQ(popupTitle(), "Ad Skipped");
     EXPECT_EQ(popupMessage(), "You must watch the whole ad to continue");
     EXPECT_EQ(popupOk(), "Okay");
     EXPECT_FALSE(cancelShown());
     EXPECT_FALSE(adOffered());
+    EXPECT_EQ(network().loadsStarted(), 2);
     pressOk();
     EXPECT_EQ(popupMessage(), "You hit a bad platform");
     EXPECT_FALSE(adOffered());
     EXPECT_FALSE(t.gameActive);
+}
 
-    // Without a loaded video the offer stays for a later try.
-    restart();
-    Tower& again = start();
-    eng().createObject("Ads")->addComponent<FakeAds>()->loaded = false;
-    again.onHitBadPlatform.invoke();
+// The video has not loaded yet: the player is told, and the broken popup returns without the offer.
+TEST_F(FlowTest, NoLoadedVideoSaysSoAndWithdrawsTheOffer) {
+    Tower& t = start();
+    ASSERT_FALSE(network().isLoaded());
+    t.onHitBadPlatform.invoke();
     pressAd();
+    EXPECT_FALSE(network().showing());
+    EXPECT_EQ(popupTitle(), "No Video");
+    EXPECT_EQ(popupMessage(), "No video is ready to watch right now");
+    EXPECT_FALSE(cancelShown());
+    EXPECT_FALSE(adOffered());
+    waitForVideo();
+    pressOk();
     EXPECT_EQ(popupMessage(), "You hit a bad platform");
-    EXPECT_TRUE(adOffered());
-    (void)ads;
+    EXPECT_FALSE(adOffered());
+    EXPECT_FALSE(game().watchedAd());
+    EXPECT_FALSE(t.gameActive);
 }
 
 TEST_F(FlowTest, ScoreGainsSpawnFloatingTextsThatFlyAndFade) {

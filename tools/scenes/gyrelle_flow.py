@@ -50,5 +50,8 @@ def game_flow(spiral):
     audio = {"type": "HelixAudio", "fields": {field: {"ref": field + "Source"} for field, _, _, _ in SOUNDS}}
     sources = [obj(name + " Source", [{"type": "AudioSource", "id": field + "Source", "fields": {
         "clip": clip, "volume": volume, "loop": False, "playOnAwake": False}}]) for field, name, clip, volume in SOUNDS]
-    return obj("Game Flow", [game, themes, audio], sources, oid="gameFlow",
+    # The launch configuration may replace the store and the debug switch.
+    ads = {"type": "HelixAdsScript", "fields": {"storeSource": "googleplay", "isDebug": False,
+                                                "showMediationTestSuites": False}}
+    return obj("Game Flow", [game, themes, audio, ads], sources, oid="gameFlow",
                comment="The theme applies at start, before the first frame draws the shared materials.")

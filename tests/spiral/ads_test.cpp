@@ -1,0 +1,135 @@
+// The rewarded-video link of the shipped "Gyrelle" scene against the game's own network: the
+// store's identifiers and preferences, the order of the network's set-up, the first video
+// requested once per scene, a failed load, and a scene that has been left.
+#include "spiral_test_support.h"
+
+#include "engine/platform/launch_config.h"
+#include "engine/platform/preference_store.h"
+#include "engine/platform/remote_settings.h"
+#include "engine/platform/rewarded_video.h"
+#include "spiral/helix_ads_script.h"
+#include "spiral/helix_game.h"
+
+#include <algorithm>
+
+using namespace spiraltest;
+using engine::ScriptedVideoNetwork;
+using engine::VideoOutcome;
+using Gyrelle::HelixAdsScript;
+
+namespace {
+
+class AdsTest : public SpiralTest {
+protected:
+    ScriptedVideoNetwork& network() { return *eng().service<ScriptedVideoNetwork>(); }
+    HelixAdsScript& ads() { return *eng().findObjectOfType<HelixAdsScript>(true); }
+    Gyrelle::HelixGame& game() { return *eng().findObjectOfType<Gyrelle::HelixGame>(true); }
+    void restartAs(const std::string& store, bool debug, std::vector<VideoOutcome> outcomes = {}) {
+        options().config.store = store;
+        options().config.debug = debug;
+        options().config.videoOutcomes = std::move(outcomes);
+        restart();
+    }
+    void waitForLoadToEnd() {
+        for (int frame = 0; frame < 200 && network().loadsStarted() > 0 && !network().isLoaded(); ++frame) frames(1);
+    }
+    std::vector<std::string> lines;
+    int sink = log::addSink([this](const LogLine& line) { lines.push_back(line.text); });
+    void TearDown() override {
+        log::removeSink(sink);
+        SpiralTest::TearDown();
+    }
+    bool logged(const std::string& text) const { return std::find(lines.begin(), lines.end(), text) != lines.end(); }
+};
+
+TEST_F(AdsTest, TheStoreChoosesItsIdentifiersAndTheDebugBuildTheTestOnes) {
+    struct Case {
+        const char* store;
+        bool debug;
+        const char* appId;
+        const char* rewarded;
+        const char* partner;
+    };
+    const Case cases[] = {
+        {"amazon", false, "gyrelle-android-app", "gyrelle-amazon-rewarded", "gyrelle-amazon-partner"},
+        {"googleplay", false, "gyrelle-android-app", "gyrelle-play-rewarded", "gyrelle-play-partner"},
+        {"apple", true, "gyrelle-ios-app", "test-ios-rewarded", "test-ios-partner"},
+        {"googleplay", true, "gyrelle-android-app", "test-android-rewarded", "test-android-partner"},
+        {"huawei", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.store) + (c.debug ? " debug" : ""));
+        restartAs(c.store, c.debug);
+        lines.clear();
+        loadGyrelle();
+        EXPECT_EQ(prefs().getString(HelixAdsScript::kStoreKey), c.store);
+        EXPECT_EQ(prefs().getInt(HelixAdsScript::kDebugKey, -1), c.debug ? 1 : 0);
+        EXPECT_FALSE(prefs().hasPendingChanges()) << "both are flushed";
+        EXPECT_EQ(ads().appId, c.appId);
+        EXPECT_EQ(ads().rewardedAdUnitId, c.rewarded);
+        EXPECT_EQ(ads().partnerAdUnitId, c.partner);
+        // Partners first, then the network; the first completed refresh requests the first video.
+        EXPECT_EQ(network().calls(), (std::vector<std::string>{"partner 1", std::string("partner 2 ") + c.partner,
+                                                               std::string("initialize ") + c.appId,
+                                                               std::string("load ") + c.rewarded}));
+        EXPECT_FALSE(network().testSuiteOpen());
+        EXPECT_EQ(logged("GM >>> Helix: Got remote settings!"), c.debug);
+        EXPECT_EQ(logged("GM >>> Helix: Get a rewarded"), c.debug);
+    }
+}
+
+TEST_F(AdsTest, TheTestSuiteOpensWithTheAppIdentifierWhenAsked) {
+    ASSERT_TRUE(eng().loadSceneNow("Gyrelle"));
+    ads().showMediationTestSuites = true;
+    frames(2);
+    EXPECT_TRUE(network().testSuiteOpen());
+    EXPECT_EQ(network().calls().at(3), "test suite gyrelle-android-app");
+}
+
+TEST_F(AdsTest, OnlyTheFirstCompletedRefreshRequestsAVideo) {
+    loadGyrelle();
+    ASSERT_TRUE(ads().didRequestRewarded());
+    EXPECT_EQ(network().loadsStarted(), 1);
+    eng().service<engine::RemoteSettings>()->forceUpdate();
+    frames(3);
+    ads().checkRewardedAdFromRemoteSettings();
+    EXPECT_EQ(network().loadsStarted(), 1);
+}
+
+TEST_F(AdsTest, AFailedLoadWaitsForTheNextClose) {
+    for (VideoOutcome outcome : {VideoOutcome::NoFill, VideoOutcome::FailedLoad}) {
+        SCOPED_TRACE(engine::videoOutcomeName(outcome));
+        restartAs("googleplay", false, {outcome});
+        Tower& t = loadGyrelle();
+        frames(network().loadFrames + 60);
+        EXPECT_FALSE(network().isLoaded());
+        EXPECT_EQ(network().loadsStarted(), 1) << "not retried";
+        t.onHitBadPlatform.invoke();
+        game().popup->adButton->onClick.invoke();
+        EXPECT_EQ(game().popup->titleText->key, "No Video");
+    }
+}
+
+// The network's video object outlives the scene: a left scene's handlers are gone, and the close
+// of a video shown in the next scene continues that scene's game once.
+TEST_F(AdsTest, ALeftSceneNeverActsOnLaterVideos) {
+    loadGyrelle();
+    waitForLoadToEnd();
+    ASSERT_EQ(network().handlerCount(), 2u);
+    game().ReloadScene();
+    Tower::registered.reset();
+    frames(3);
+    waitForLoadToEnd();
+    ASSERT_TRUE(network().isLoaded());
+    EXPECT_EQ(network().handlerCount(), 2u) << "only the loaded scene's handlers";
+
+    Tower& t = tower();
+    const int passed = t.platformsPassed;
+    t.onHitBadPlatform.invoke();
+    game().popup->adButton->onClick.invoke();
+    for (int frame = 0; frame < 600 && network().showing(); ++frame) frames(1);
+    EXPECT_TRUE(game().watchedAd());
+    EXPECT_EQ(t.platformsPassed, passed + 1) << "one continue";
+}
+
+}  // namespace
