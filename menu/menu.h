@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/template_ref.h"
 
 #include <functional>
 #include <string>
@@ -48,9 +49,10 @@ public:
     engine::Ref<ConfettiBurst> celebration;
     std::vector<engine::Ref<engine::SceneObject>> menuItems;
     std::vector<engine::Ref<engine::SceneObject>> gameItems;
-    engine::Ref<Environment> tutorialEnv;
+    // Level environments are read from their templates when a level first needs them.
+    engine::TemplateRef<Environment> tutorialEnv;
     // Entry k serves the levels 4k to 4k+3.
-    std::vector<engine::Ref<Environment>> environments;
+    std::vector<engine::TemplateRef<Environment>> environments;
     // One per level, in level order (position i holds level i).
     std::vector<engine::Ref<LevelButton>> levelButtons;
     // True while the English/Arabic toggle stands on English.

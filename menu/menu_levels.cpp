@@ -29,10 +29,11 @@ void setPopupShown(engine::Engine& engine, int value) {
     if (auto* prefs = engine.service<engine::PreferenceStore>()) prefs->setInt(Menu::kPopupShownKey, value);
 }
 
-// The environment whose level range holds `level`; unset when none does.
-engine::Ref<Environment> environmentOf(const std::vector<engine::Ref<Environment>>& environments, int level) {
+// The environment whose level range holds `level`; unset when none does. The templates are read
+// in list order up to the one that holds it.
+engine::Ref<Environment> environmentOf(const std::vector<engine::TemplateRef<Environment>>& environments, int level) {
     for (const auto& environment : environments)
-        if (environment && environment->minLevel <= level && level <= environment->maxLevel) return environment;
+        if (environment && environment->minLevel <= level && level <= environment->maxLevel) return environment.get();
     return {};
 }
 
@@ -87,7 +88,7 @@ void Menu::LoadTutorial() {
     setAllActive(menuItems, false);
     setAllActive(gameItems, true);
     if (!tutorialEnv) return engine::log::error("Menu.LoadTutorial: no tutorial environment");
-    startLevel(*levelButtons[3], tutorialEnv);
+    startLevel(*levelButtons[3], tutorialEnv.get());
 }
 
 void Menu::startLevel(LevelButton& button, const engine::Ref<Environment>& environmentTemplate) {

@@ -1,0 +1,33 @@
+#include "engine/core/template_ref.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+#include <filesystem>
+
+namespace engine::detail {
+
+namespace {
+std::string withoutJson(std::string path) {
+    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) path.resize(path.size() - 5);
+    return path;
+}
+}  // namespace
+
+std::shared_ptr<SceneObject> loadTemplateOnUse(Engine& engine, const std::string& path) {
+    std::string why;
+    auto root = engine.templates().load(path, &why);
+    if (!root) log::error("template " + path + ": " + why);
+    return root;
+}
+
+std::string checkTemplatePath(Engine& engine, const std::string& rawPath) {
+    const std::string path = withoutJson(rawPath);
+    if (path.find("..") != std::string::npos) return "template path may not leave the content folder: " + path;
+    std::error_code ec;
+    const auto file = engine.contentRoot() / (path + ".json");
+    if (!std::filesystem::is_regular_file(file, ec)) return "template not found: " + file.string();
+    return {};
+}
+
+}  // namespace engine::detail
