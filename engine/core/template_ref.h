@@ -16,7 +16,8 @@ std::shared_ptr<SceneObject> loadTemplateOnUse(Engine& engine, const std::string
 std::string checkTemplatePath(Engine& engine, const std::string& path);
 }  // namespace detail
 
-template <SceneReferenceType T>
+// T may be incomplete where the reference is declared; it must be complete where it is used.
+template <class T>
 class TemplateRef {
 public:
     TemplateRef() = default;
@@ -30,6 +31,7 @@ public:
 
     // Reads the template the first time; unset when it cannot be read or has no T.
     const Ref<T>& get() const {
+        static_assert(SceneReferenceType<T>);
         if (!loaded_.isSet() && engine_ && !path_.empty() && !failed_) {
             loaded_ = Ref<T>(detail::adaptReference<T>(detail::loadTemplateOnUse(*engine_, path_)));
             if (!loaded_.isSet()) failed_ = true;
@@ -54,7 +56,7 @@ private:
     mutable bool failed_ = false;
 };
 
-template <SceneReferenceType T>
+template <class T>
 struct FieldCodec<TemplateRef<T>> {
     static void read(const Json& j, TemplateRef<T>& v, LoadContext& ctx, const std::string& path) {
         if (j.is_null()) return v.reset();
