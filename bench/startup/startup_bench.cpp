@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,10 +136,13 @@ int main(int argc, char** argv) {
         }
     }
     if (scenes.empty()) scenes = {"Consent", "Main"};
+    setenv("ALSOFT_DRIVERS", "null", 0);  // no sound card needed (xvfb has none)
 
     std::printf("%s\n%-10s %-6s %4s %9s %9s %9s %9s %7s %8s\n", window ? "hidden window (GL)" : "headless", "scene",
                 "way", "run", "set-up s", "load s", "frame s", "total s", "meshes", "peak MB");
+    std::fflush(stdout);  // before the runs' forks
     bool ok = true;
+    std::map<std::string, std::vector<Result>> byRow;
     auto row = [&](const std::string& scene, const char* way, bool eager, int run) {
         Result result;
         if (!runIsolated(scene, window, eager, result) || !result.loaded) {
@@ -150,6 +154,7 @@ int main(int argc, char** argv) {
                     result.loadSeconds, result.firstFrameSeconds,
                     result.setupSeconds + result.loadSeconds + result.firstFrameSeconds, result.meshes, result.peakMB);
         std::fflush(stdout);
+        byRow[scene + " " + way].push_back(result);
     };
     for (int r = 1; r <= repeat; ++r) {
         for (const auto& scene : scenes) {
@@ -160,6 +165,23 @@ int main(int argc, char** argv) {
             row(scene, "today", true, r);
             row(scene, "new", false, r);
         }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::printf("\nmedians over %d runs\n", repeat);
+    for (const auto& [name, results] : byRow) {
+        std::vector<double> setup, load, frame, total, peak;
+        for (const Result& r : results) {
+            setup.push_back(r.setupSeconds);
+            load.push_back(r.loadSeconds);
+            frame.push_back(r.firstFrameSeconds);
+            total.push_back(r.setupSeconds + r.loadSeconds + r.firstFrameSeconds);
+            peak.push_back(r.peakMB);
+        }
+        std::printf("%-17s %4s %9.3f %9.3f %9.3f %9.3f %7d %8.1f\n", name.c_str(), "", median(setup), median(load),
+                    median(frame), median(total), results.front().meshes, median(peak));
     }
     return ok ? 0 : 1;
 }
