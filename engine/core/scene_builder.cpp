@@ -117,7 +117,7 @@ std::shared_ptr<SceneObject> SceneBuilder::buildObject(const Json& j, const std:
     static const char* known[] = {"id", "name", "tag", "layer", "active", "dontDestroyOnLoad",
                                   "transform", "components", "children", "comment"};
     for (auto& [key, value] : j.items()) {
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known))
+        if (std::find(std::begin(known), std::end(known), key) == std::end(known))
             context_.error(path + "." + key, "unknown object member");
     }
     std::string name = j.value("name", std::string("Object"));

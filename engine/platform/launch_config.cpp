@@ -38,7 +38,9 @@ bool parseLaunchConfig(std::string_view text, LaunchConfig& config, std::string&
         return false;
     }
     LaunchConfig result;
-    for (auto& [name, value] : j.items()) {
+    for (const auto& member : j.items()) {
+        const std::string& name = member.key();
+        const nlohmann::json& value = member.value();
         auto readText = [&](std::optional<std::string>& target) {
             if (!value.is_string()) {
                 error = "\"" + name + "\": expected a string";

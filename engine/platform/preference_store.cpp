@@ -363,7 +363,7 @@ bool PreferenceStore::save() {
 Json PreferenceStore::rawValues() const {
     Json out = Json::object();
     for (const auto& [key, value] : values_)
-        std::visit([&](const auto& v) {
+        std::visit([&, &key = key](const auto& v) {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) out[key] = floatForJson(v);
             else out[key] = v;
         }, value);

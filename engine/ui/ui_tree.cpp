@@ -39,7 +39,8 @@ void walk(SceneObject& object, WalkState state, bool isRoot, std::vector<UiEleme
     size_t firstGraphic = out.size();
     for (const auto& c : object.components()) {
         if (c->isDestroyed()) continue;
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(RectTransform)) rt = static_cast<RectTransform*>(c.get());
         else if (type == typeid(Canvas)) nested = static_cast<Canvas*>(c.get());
         else if (type == typeid(CanvasGroup)) group = static_cast<CanvasGroup*>(c.get());
