@@ -32,8 +32,11 @@ struct Crackles {
 void scatter(Sound& out, RandomStream& r, const Crackles& c) {
     for (int i = 0; i < c.count; ++i) {
         double t = earlyTime(r, c.from, c.span, c.crowding);
-        out.mix(crackle(r, r.range(c.lowHz, c.highHz), c.q, r.range(c.shortest, c.longest)), t,
-                c.gain * std::exp(-t / c.fade) * r.range(0.5, 1.0));
+        // One draw per statement: the order of draws among a call's arguments is the compiler's.
+        const double gain = c.gain * std::exp(-t / c.fade) * r.range(0.5, 1.0);
+        const double decay = r.range(c.shortest, c.longest);
+        const double centre = r.range(c.lowHz, c.highHz);
+        out.mix(crackle(r, centre, c.q, decay), t, gain);
     }
 }
 
@@ -98,7 +101,9 @@ Sound breakWood(RandomStream& r) {
     out.mix(noiseBurst(r, 0.03, 0.004, 600, 5000, 0.0002), 0, 1.0);
     const double f0 = r.range(140, 230);
     out.mix(partials({{f0, 1, 0.06}, {f0 * 2.3, 0.5, 0.04}, {f0 * 3.9, 0.35, 0.025}, {f0 * 5.7, 0.2, 0.015}}, 0.4), 0, 0.8);
-    out.mix(noiseBurst(r, 0.03, 0.003, 900, 4000, 0.0002), r.range(0.02, 0.06), 0.7);
+    // One draw per statement: the order of draws among a call's arguments is the compiler's.
+    const double splitAt = r.range(0.02, 0.06);
+    out.mix(noiseBurst(r, 0.03, 0.003, 900, 4000, 0.0002), splitAt, 0.7);
     scatter(out, r, {8 + r.below(8), 0.03, 0.4, 1.5, 700, 2600, 1.2, 0.002, 0.006, 0.6, 0.2});  // splinters
     double f1 = r.range(400, 700);
     out.mix(partials({{f1, 1, 0.02}, {f1 * 2.6, 0.4, 0.012}}, 0.15), r.range(0.2, 0.35), 0.3);

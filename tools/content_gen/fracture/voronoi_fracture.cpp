@@ -41,7 +41,11 @@ namespace {
 
 Vec3 randomPointInside(const ConvexPolyhedron& solid, const Vec3& lo, const Vec3& hi, RandomStream& random) {
     for (int attempt = 0; attempt < 4000; ++attempt) {
-        Vec3 p(random.range(lo.x, hi.x), random.range(lo.y, hi.y), random.range(lo.z, hi.z));
+        // One draw per statement: the order of draws among a call's arguments is the compiler's.
+        const double z = random.range(lo.z, hi.z);
+        const double y = random.range(lo.y, hi.y);
+        const double x = random.range(lo.x, hi.x);
+        Vec3 p(x, y, z);
         if (solid.contains(p, -1e-6)) return p;
     }
     return solid.centroid();
