@@ -4,8 +4,10 @@
 // Encryption pads with PKCS #7; decryption keeps the pad bytes, so readers remove control
 // characters (RemoveControlCharacters) before parsing.
 //
-// Every operation is static and keeps no state. Failures never throw: they come back as a
-// CipherResult with the reason, for the caller to test and log.
+// Every operation is static and keeps no state: the device key is derived from the identifier
+// the caller passes (DeviceKey in device_key.h takes it from the engine's device facts).
+// Failures never throw: they come back as a CipherResult with the reason, for the caller to
+// test and log.
 
 #include <string>
 #include <string_view>
