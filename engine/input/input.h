@@ -45,15 +45,21 @@ public:
     // Ends every touch with Canceled (window focus lost).
     void cancelTouches() { tracker_.cancelAll(); }
 
-    int touchCount() const { return int(tracker_.touches().size()); }
-    const Touch& getTouch(int index) const { return tracker_.touches().at(size_t(index)); }
-    const std::vector<Touch>& touches() const { return tracker_.touches(); }
+    int touchCount() const { return int(touches().size()); }
+    const Touch& getTouch(int index) const { return touches().at(size_t(index)); }
+    const std::vector<Touch>& touches() const { return captured_ ? kNoTouches : tracker_.touches(); }
+
+    // While captured (a full-screen overlay over the game) the game sees no touch and no mouse
+    // button; the overlay reads the touches through capturedTouches().
+    void setCaptured(bool captured) { captured_ = captured; }
+    bool captured() const { return captured_; }
+    const std::vector<Touch>& capturedTouches() const { return tracker_.touches(); }
 
     Vector2 mousePosition() const { return mousePosition_; }
     // Button 0 is the left button (the only one that drives a touch).
-    bool getMouseButton(int button) const { return button == 0 && mouseDown_; }
-    bool getMouseButtonDown(int button) const { return button == 0 && mousePressedThisFrame_; }
-    bool getMouseButtonUp(int button) const { return button == 0 && mouseReleasedThisFrame_; }
+    bool getMouseButton(int button) const { return !captured_ && button == 0 && mouseDown_; }
+    bool getMouseButtonDown(int button) const { return !captured_ && button == 0 && mousePressedThisFrame_; }
+    bool getMouseButtonUp(int button) const { return !captured_ && button == 0 && mouseReleasedThisFrame_; }
 
     bool getKey(Key key) const { return held_.count(key) > 0; }
     bool getKeyDown(Key key) const { return pressedThisFrame_.count(key) > 0; }
@@ -75,6 +81,8 @@ private:
     bool mouseDown_ = false;
     bool mousePressedThisFrame_ = false;
     bool mouseReleasedThisFrame_ = false;
+    bool captured_ = false;
+    static inline const std::vector<Touch> kNoTouches;
 };
 
 }  // namespace engine

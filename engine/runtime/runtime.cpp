@@ -17,6 +17,7 @@
 #include "engine/render/screen.h"
 #include "engine/runtime/frame_time_overlay.h"
 #include "engine/runtime/script_runner.h"
+#include "engine/runtime/video_overlay.h"
 #include "engine/runtime/window_host.h"
 #include "engine/text/text_engine.h"
 #include "engine/ui/ui_system.h"
@@ -130,6 +131,7 @@ void Runtime::installVideoNetwork() {
     engine.setService<ScriptedVideoNetwork>(network);
     engine.setService<RewardedVideoNetwork>(network);
     engine.addSystem(network);
+    videoNetwork_ = network;
 }
 
 // The runner goes before input: its touches are pushed before the input system reads them.
@@ -153,6 +155,12 @@ void Runtime::installDisplayAndInput() {
         screen.height = options_.window.height;
     }
     if (options_.services.input) input_ = Input::install(engine);
+    // Right after the input: the video overlay takes the touches before anything reads them.
+    if (videoNetwork_) {
+        // A video that is seen plays for five seconds; without a display it ends at once.
+        if (options_.display != Display::None) videoNetwork_->videoFrames = 5 * 60;
+        engine.addSystem(std::make_shared<VideoOverlay>(engine, input_.get(), *videoNetwork_));
+    }
     if (window) {
         RenderSystem::install(engine, window->renderBackend());
         float frameTime = options_.fixedFrameTime;

@@ -29,6 +29,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/launch_config.h"
+#include "engine/platform/rewarded_video.h"
 #include "engine/render/window.h"
 #include "engine/runtime/run_loop.h"
 #include "engine/runtime/script.h"
@@ -141,6 +142,7 @@ public:
 private:
     void installPlatform();
     void installVideoNetwork();
+    std::shared_ptr<ScriptedVideoNetwork> videoNetwork_;
     void installScript();
     void installDisplayAndInput();
 

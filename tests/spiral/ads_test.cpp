@@ -7,6 +7,8 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/rewarded_video.h"
+#include "engine/render/screen.h"
+#include "engine/runtime/video_overlay.h"
 #include "spiral/helix_ads_script.h"
 #include "spiral/helix_game.h"
 
@@ -130,6 +132,40 @@ TEST_F(AdsTest, ALeftSceneNeverActsOnLaterVideos) {
     for (int frame = 0; frame < 600 && network().showing(); ++frame) frames(1);
     EXPECT_TRUE(game().watchedAd());
     EXPECT_EQ(t.platformsPassed, passed + 1) << "one continue";
+}
+
+}  // namespace
+
+namespace {
+
+// While a video shows the game gets no touch; a tap on the close control ends it without the
+// reward, and the touches return to the game.
+TEST_F(AdsTest, TheOverlayTakesTheTouchesAndItsCloseControlEndsTheVideo) {
+    Tower& t = loadGyrelle();
+    network().videoFrames = 300;
+    waitForLoadToEnd();
+    t.onHitBadPlatform.invoke();
+    game().popup->adButton->onClick.invoke();
+    ASSERT_TRUE(network().showing());
+    Input& in = *Input::of(eng());
+    auto tap = [&](Vector2 at) {
+        in.pushTouch(0, TouchPhase::Began, at);
+        frames(1);
+        EXPECT_EQ(in.touchCount(), 0) << "the game sees no touch";
+        EXPECT_EQ(in.capturedTouches().size(), 1u);
+        in.pushTouch(0, TouchPhase::Ended, at);
+        frames(1);
+    };
+    tap({50, 50});
+    EXPECT_TRUE(network().showing()) << "a tap beside the close control";
+    const Screen& screen = Screen::of(eng());
+    Vector2 min, max;
+    engine::VideoOverlay::closeRect(screen.width, screen.height, std::max(1.0f, screen.dpi / 160.0f), min, max);
+    tap({(min.x + max.x) / 2, (min.y + max.y) / 2});
+    EXPECT_FALSE(network().showing());
+    EXPECT_EQ(game().popup->titleText->key, "Ad Skipped");
+    frames(1);
+    EXPECT_FALSE(in.captured());
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "engine/runtime/video_overlay.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/rewarded_video.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+const Color kShade{0.03f, 0.02f, 0.08f, 1};
+const Color kSkyTop{0.36f, 0.18f, 0.62f, 1};
+const Color kSkyBottom{0.98f, 0.45f, 0.42f, 1};
+const Color kColumn{0.96f, 0.93f, 0.86f, 1};
+const Color kPlatformA{0.16f, 0.78f, 0.72f, 1};
+const Color kPlatformB{0.99f, 0.78f, 0.22f, 1};
+const Color kBall{0.98f, 0.2f, 0.36f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kDim{1, 1, 1, 0.35f};
+const Color kPanel{0, 0, 0, 0.55f};
+const Color kOn{0.35f, 0.85f, 0.4f, 1};
+const Color kOff{0.95f, 0.3f, 0.25f, 1};
+
+void quad(OverlayDrawList& out, Vector2 min, Vector2 max, const Color& color) {
+    out.addQuad(nullptr, min, max, {0, 0}, {1, 1}, color);
+}
+
+// Seven-segment digit with its bottom-left corner at `at`, `w` wide and `2w` tall.
+void digit(OverlayDrawList& out, int d, Vector2 at, float w, const Color& color) {
+    // Segments a (top), b, c (right), d (bottom), e, f (left), g (middle).
+    static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const float t = w * 0.2f, h = 2 * w;
+    const unsigned bits = kSegments[std::clamp(d, 0, 9)];
+    auto seg = [&](int bit, Vector2 min, Vector2 max) {
+        if (bits & (1u << bit)) quad(out, {at.x + min.x, at.y + min.y}, {at.x + max.x, at.y + max.y}, color);
+    };
+    seg(0, {0, h - t}, {w, h});
+    seg(1, {w - t, h / 2}, {w, h});
+    seg(2, {w - t, 0}, {w, h / 2});
+    seg(3, {0, 0}, {w, t});
+    seg(4, {0, 0}, {t, h / 2});
+    seg(5, {0, h / 2}, {t, h});
+    seg(6, {0, h / 2 - t / 2}, {w, h / 2 + t / 2});
+}
+
+}  // namespace
+
+void VideoOverlay::closeRect(int width, int height, float unit, Vector2& min, Vector2& max) {
+    const float size = 44 * unit, margin = 16 * unit;
+    max = {float(width) - margin, float(height) - margin};
+    min = {max.x - size, max.y - size};
+}
+
+void VideoOverlay::beginFrame() {
+    const bool covering = network_.showing() || network_.testSuiteOpen();
+    if (input_) input_->setCaptured(covering);
+    shownFrames_ = network_.showing() ? shownFrames_ + 1 : 0;
+    if (!covering || !input_) return;
+    const Screen& screen = Screen::of(engine_);
+    const float unit = std::max(1.0f, screen.dpi / 160.0f);
+    for (const Touch& touch : input_->capturedTouches()) {
+        if (touch.phase != TouchPhase::Ended) continue;
+        if (network_.testSuiteOpen()) {
+            network_.closeTestSuite();
+            continue;
+        }
+        Vector2 min, max;
+        closeRect(screen.width, screen.height, unit, min, max);
+        // A little slack around the control: it is small on a phone.
+        const float slack = 12 * unit;
+        if (touch.position.x >= min.x - slack && touch.position.x <= max.x + slack && touch.position.y >= min.y - slack &&
+            touch.position.y <= max.y + slack)
+            network_.closeVideo();
+    }
+}
+
+void VideoOverlay::layout() {
+    if (!network_.showing() && !network_.testSuiteOpen()) return;
+    RenderSystem* renderer = RenderSystem::of(engine_);
+    if (!renderer) return;
+    const Screen& screen = Screen::of(engine_);
+    const float unit = std::max(1.0f, screen.dpi / 160.0f);
+    if (network_.showing()) drawVideo(renderer->overlay(), screen.width, screen.height, unit);
+    else drawTestSuite(renderer->overlay(), screen.width, screen.height, unit);
+}
+
+void VideoOverlay::drawVideo(OverlayDrawList& out, int width, int height, float unit) const {
+    const float w = float(width), h = float(height);
+    const float t = float(shownFrames_) / 60.0f;
+    quad(out, {0, 0}, {w, h}, kShade);
+    // The clip fills the screen's shorter side as a portrait card.
+    const float cardW = std::min(w, h * 0.62f), cardH = std::min(h, cardW / 0.56f);
+    const Vector2 c0{(w - cardW) / 2, (h - cardH) / 2};
+    const int bands = 24;
+    for (int i = 0; i < bands; ++i) {
+        const float k = float(i) / float(bands - 1);
+        const Color col{kSkyBottom.r + (kSkyTop.r - kSkyBottom.r) * k, kSkyBottom.g + (kSkyTop.g - kSkyBottom.g) * k,
+                        kSkyBottom.b + (kSkyTop.b - kSkyBottom.b) * k, 1};
+        quad(out, {c0.x, c0.y + cardH * float(i) / bands}, {c0.x + cardW, c0.y + cardH * float(i + 1) / bands}, col);
+    }
+    // The tower: a column with platforms rising past the camera as the ball falls.
+    const float cx = c0.x + cardW / 2, colW = cardW * 0.12f;
+    quad(out, {cx - colW / 2, c0.y}, {cx + colW / 2, c0.y + cardH}, kColumn);
+    const float spacing = cardH * 0.22f, scroll = std::fmod(t * cardH * 0.18f, spacing);
+    for (int i = -1; i < 6; ++i) {
+        const float y = c0.y + float(i) * spacing + scroll;
+        if (y < c0.y || y > c0.y + cardH - spacing * 0.12f) continue;
+        // A turning platform: its gap slides round as the tower turns.
+        const float turn = std::fmod(t * 0.7f + float(i) * 0.37f, 1.0f);
+        const float half = cardW * 0.4f, gapAt = cx - half + turn * 2 * half, gap = cardW * 0.14f;
+        const Color& col = i % 2 ? kPlatformA : kPlatformB;
+        const float thick = spacing * 0.12f;
+        quad(out, {cx - half, y}, {std::max(cx - half, gapAt - gap / 2), y + thick}, col);
+        quad(out, {std::min(cx + half, gapAt + gap / 2), y}, {cx + half, y + thick}, col);
+    }
+    const float bounce = std::abs(std::sin(t * 3.4f));
+    const float ball = cardW * 0.09f, by = c0.y + cardH * 0.55f + bounce * cardH * 0.12f, bx = cx + cardW * 0.2f;
+    quad(out, {bx - ball / 2, by}, {bx + ball / 2, by + ball}, kBall);
+    quad(out, {bx - ball / 2, by - ball * 0.5f * (1 - bounce)}, {bx + ball / 2, by}, {kBall.r, kBall.g, kBall.b, 0.35f});
+
+    // Seconds left and the progress bar.
+    const int framesLeft = network_.framesLeft();
+    const int seconds = std::max(0, (framesLeft + 59) / 60);
+    const float dw = 22 * unit, margin = 16 * unit;
+    const std::string text = std::to_string(seconds);
+    for (size_t i = 0; i < text.size(); ++i)
+        digit(out, text[i] - '0', {margin + float(i) * dw * 1.4f, h - margin - 2 * dw}, dw, kWhite);
+    const float total = float(std::max(1, shownFrames_ + framesLeft));
+    quad(out, {0, 0}, {w, 6 * unit}, kDim);
+    quad(out, {0, 0}, {w * float(shownFrames_) / total, 6 * unit}, kWhite);
+
+    // The close control: a disc-like square with a cross of small steps.
+    Vector2 min, max;
+    closeRect(width, height, unit, min, max);
+    quad(out, min, max, kPanel);
+    const int steps = 9;
+    const float size = max.x - min.x, inset = size * 0.25f, cell = (size - 2 * inset) / float(steps);
+    for (int i = 0; i < steps; ++i) {
+        const float x = min.x + inset + float(i) * cell;
+        quad(out, {x, min.y + inset + float(i) * cell}, {x + cell * 1.4f, min.y + inset + float(i + 1) * cell}, kWhite);
+        quad(out, {x, max.y - inset - float(i + 1) * cell}, {x + cell * 1.4f, max.y - inset - float(i) * cell}, kWhite);
+    }
+}
+
+void VideoOverlay::drawTestSuite(OverlayDrawList& out, int width, int height, float unit) const {
+    const float w = float(width), h = float(height);
+    quad(out, {0, 0}, {w, h}, {0.08f, 0.09f, 0.12f, 0.92f});
+    // One row for the network, one per partner: a status light and a bar as long as its name.
+    const float row = 56 * unit, margin = 24 * unit, light = 24 * unit;
+    float y = h - margin - row;
+    auto line = [&](bool on, size_t nameLength) {
+        quad(out, {margin, y}, {w - margin, y + row - 8 * unit}, kPanel);
+        quad(out, {margin + 12 * unit, y + (row - 8 * unit - light) / 2}, {margin + 12 * unit + light, y + (row - 8 * unit + light) / 2},
+             on ? kOn : kOff);
+        const float bar = std::min(w - 3 * margin - light, float(nameLength) * 14 * unit);
+        quad(out, {margin + 24 * unit + light, y + row * 0.3f}, {margin + 24 * unit + light + bar, y + row * 0.45f}, kDim);
+        y -= row;
+    };
+    line(network_.initialized(), network_.appId().size() + 8);
+    for (const auto& partner : network_.partners()) line(partner.initialized, partner.name.size() + partner.adUnitId.size());
+    line(network_.isLoaded(), 10);
+}
+
+}  // namespace engine
