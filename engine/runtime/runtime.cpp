@@ -77,6 +77,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), engine_
         assert(input_ && "the UI system needs the input service");
         UiSystem::install(*engine_);
     }
+    if (videoOverlay_) engine_->addSystem(std::make_shared<VideoOverlayDrawing>(videoOverlay_));
     // Drawn after the UI, over everything; only a window's frames have real durations.
     if (options_.display == Display::Window && RenderSystem::of(*engine_))
         engine_->addSystem(std::make_shared<FrameTimeOverlay>(*engine_, input_.get()));
@@ -159,7 +160,8 @@ void Runtime::installDisplayAndInput() {
     if (videoNetwork_) {
         // A video that is seen plays for five seconds; without a display it ends at once.
         if (options_.display != Display::None) videoNetwork_->videoFrames = 5 * 60;
-        engine.addSystem(std::make_shared<VideoOverlay>(engine, input_.get(), *videoNetwork_));
+        videoOverlay_ = std::make_shared<VideoOverlay>(engine, input_.get(), *videoNetwork_);
+        engine.addSystem(videoOverlay_);
     }
     if (window) {
         RenderSystem::install(engine, window->renderBackend());

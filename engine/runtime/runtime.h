@@ -143,6 +143,7 @@ private:
     void installPlatform();
     void installVideoNetwork();
     std::shared_ptr<ScriptedVideoNetwork> videoNetwork_;
+    std::shared_ptr<class VideoOverlay> videoOverlay_;
     void installScript();
     void installDisplayAndInput();
 

@@ -51,6 +51,10 @@ void digit(OverlayDrawList& out, int d, Vector2 at, float w, const Color& color)
 
 }  // namespace
 
+float VideoOverlay::unitFor(int width, int height, float dpi) {
+    return std::max({1.0f, dpi / 160.0f, float(std::min(width, height)) / 360.0f});
+}
+
 void VideoOverlay::closeRect(int width, int height, float unit, Vector2& min, Vector2& max) {
     const float size = 44 * unit, margin = 16 * unit;
     max = {float(width) - margin, float(height) - margin};
@@ -63,7 +67,7 @@ void VideoOverlay::beginFrame() {
     shownFrames_ = network_.showing() ? shownFrames_ + 1 : 0;
     if (!covering || !input_) return;
     const Screen& screen = Screen::of(engine_);
-    const float unit = std::max(1.0f, screen.dpi / 160.0f);
+    const float unit = unitFor(screen.width, screen.height, screen.dpi);
     for (const Touch& touch : input_->capturedTouches()) {
         if (touch.phase != TouchPhase::Ended) continue;
         if (network_.testSuiteOpen()) {
@@ -80,12 +84,12 @@ void VideoOverlay::beginFrame() {
     }
 }
 
-void VideoOverlay::layout() {
+void VideoOverlay::draw() {
     if (!network_.showing() && !network_.testSuiteOpen()) return;
     RenderSystem* renderer = RenderSystem::of(engine_);
     if (!renderer) return;
     const Screen& screen = Screen::of(engine_);
-    const float unit = std::max(1.0f, screen.dpi / 160.0f);
+    const float unit = unitFor(screen.width, screen.height, screen.dpi);
     if (network_.showing()) drawVideo(renderer->overlay(), screen.width, screen.height, unit);
     else drawTestSuite(renderer->overlay(), screen.width, screen.height, unit);
 }

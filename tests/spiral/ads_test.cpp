@@ -160,7 +160,7 @@ TEST_F(AdsTest, TheOverlayTakesTheTouchesAndItsCloseControlEndsTheVideo) {
     EXPECT_TRUE(network().showing()) << "a tap beside the close control";
     const Screen& screen = Screen::of(eng());
     Vector2 min, max;
-    engine::VideoOverlay::closeRect(screen.width, screen.height, std::max(1.0f, screen.dpi / 160.0f), min, max);
+    engine::VideoOverlay::closeRect(screen.width, screen.height, engine::VideoOverlay::unitFor(screen.width, screen.height, screen.dpi), min, max);
     tap({(min.x + max.x) / 2, (min.y + max.y) / 2});
     EXPECT_FALSE(network().showing());
     EXPECT_EQ(game().popup->titleText->key, "Ad Skipped");
