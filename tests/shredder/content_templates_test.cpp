@@ -4,6 +4,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "shredder/breakable_ui.h"
+#include "shredder/bucket_fix.h"
 #include "shredder/camera_angles.h"
 #include "shredder/rotate.h"
 #include "shredder/shredder.h"
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
 
 using namespace engine;
 using namespace ShredderGame;
@@ -81,6 +84,80 @@ TEST_F(ContentTemplates, EnvironmentsHoldMachineGroundViewpointsAndTray) {
         }
         EXPECT_TRUE(Environment::fogEnabledFor(env->fog));
         destroyImmediate(copy);
+    }
+}
+
+// Each level environment furnishes its own room: props no other environment has, every one
+// standing on the floor, on another prop's surface or against a wall, inside the walls and
+// clear of the machine and of the throws from the tray to it (sliding props over their
+// whole slide). Flat props (rugs) may lie anywhere.
+TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
+    constexpr float kFloor = -2.0f, kBackWall = 13.75f, kSideWall = 15.75f, kTouch = 0.02f;
+    // The machine with a margin, and the space above the floor between it and the camera.
+    const Bounds keepOut = Bounds::fromMinMax({-4.2f, -1.9f, -14.0f}, {4.2f, 14.0f, 4.0f});
+    std::ifstream in(std::string(SHREDDER_CONTENT_DIR) + "/props/index.json");
+    std::map<std::string, float> surfaces;
+    const auto index = nlohmann::json::parse(in);
+    for (const auto& p : index["props"]) surfaces[p["name"]] = p["surface"];
+
+    struct Placed { std::string name; Bounds bounds; };
+    std::map<std::string, std::set<std::string>> propsOf;
+    for (const char* name : {"Environment1", "Environment2", "Environment3", "Environment4", "Environment5"}) {
+        SCOPED_TRACE(name);
+        auto original = eng().templates().load(std::string("Environments/") + name);
+        ASSERT_TRUE(original);
+        auto copy = eng().instantiate(original->self(), nullptr);
+        Transform* group = copy->transform().find("Props");
+        ASSERT_TRUE(group);
+        std::vector<Placed> placed;
+        for (int i = 0; i < group->childCount(); ++i) {
+            auto& prop = group->getChild(i).gameObject();
+            auto renderer = prop.getComponent<MeshRenderer>();
+            ASSERT_TRUE(renderer) << prop.name();
+            placed.push_back({prop.name(), renderer->bounds()});
+            propsOf[name].insert(prop.name());
+        }
+        EXPECT_GE(placed.size(), 7u);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            SCOPED_TRACE(p.name);
+            const Vector3 lo = p.bounds.min(), hi = p.bounds.max();
+            EXPECT_LE(std::abs(p.bounds.center.x) + p.bounds.extents.x, kSideWall + kTouch);
+            EXPECT_LE(hi.z, kBackWall + kTouch);
+            bool grounded = std::abs(lo.y - kFloor) < kTouch || std::abs(hi.z - kBackWall) < kTouch ||
+                            std::abs(std::abs(p.bounds.center.x) + p.bounds.extents.x - kSideWall) < kTouch;
+            for (size_t j = 0; j < placed.size() && !grounded; ++j) {
+                const Placed& base = placed[j];
+                const float top = base.bounds.min().y + surfaces.at(base.name);
+                grounded = j != i && std::abs(lo.y - top) < kTouch &&
+                           std::abs(p.bounds.center.x - base.bounds.center.x) <= base.bounds.extents.x &&
+                           std::abs(p.bounds.center.z - base.bounds.center.z) <= base.bounds.extents.z;
+            }
+            EXPECT_TRUE(grounded) << "bottom at " << lo.y;
+
+            Bounds swept = p.bounds;
+            auto& prop = group->getChild(int(i)).gameObject();
+            if (auto slide = prop.getComponent<ShredderGame::BucketFix>()) {
+                const float dz = slide->finalZPos - prop.transform().position().z;
+                swept.encapsulate({swept.center.x, swept.center.y, lo.z + dz});
+                swept.encapsulate({swept.center.x, swept.center.y, hi.z + dz});
+            }
+            const bool flat = hi.y < keepOut.min().y;
+            const Vector3 slo = swept.min(), shi = swept.max();
+            const bool overlaps = slo.x < keepOut.max().x && shi.x > keepOut.min().x && slo.z < keepOut.max().z &&
+                                  shi.z > keepOut.min().z && shi.y > keepOut.min().y;
+            EXPECT_TRUE(flat || !overlaps) << "in the way of the machine or the throws";
+        }
+        destroyImmediate(copy);
+    }
+    for (const auto& [env, props] : propsOf) {
+        int own = 0;
+        for (const auto& prop : props) {
+            bool shared = false;
+            for (const auto& [other, theirs] : propsOf) shared = shared || (other != env && theirs.count(prop));
+            own += shared ? 0 : 1;
+        }
+        EXPECT_GE(own, 6) << env;
     }
 }
 

@@ -1,8 +1,9 @@
 // content-gen: makes the generated game content from the committed recipes.
-//   content-gen <item|item-index|items|machine|spiral|sounds|textures> --recipes FILE_OR_DIR --out CONTENT_DIR
+//   content-gen <item|item-index|items|machine|props|spiral|sounds|textures> --recipes FILE_OR_DIR --out CONTENT_DIR
 
 #include "tools/content_gen/items/item_generator.h"
 #include "tools/content_gen/machine/machine_generator.h"
+#include "tools/content_gen/props/prop_generator.h"
 #include "tools/content_gen/spiral/spiral_generator.h"
 #include "tools/content_gen/audio/sound_generator.h"
 #include "tools/content_gen/textures/texture_generator.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         std::printf("content-gen: %zu items\n", items.size());
     });
     add("machine", "The shredder machine", [&] { content::generateMachine(recipes, out); });
+    add("props", "Room furniture and decorations", [&] { content::generateProps(recipes, out); });
     add("spiral", "The spiral tower pieces", [&] { content::generateSpiral(recipes, out); });
     add("sounds", "Synthesised sounds", [&] { content::generateSounds(recipes, out); });
     add("textures", "Generated textures", [&] { content::generateTextures(recipes, out); });

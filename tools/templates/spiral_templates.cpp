@@ -55,22 +55,6 @@ engine::Color hexColour(const char* hex) {
     return {float((v >> 16) & 255) / 255.0f, float((v >> 8) & 255) / 255.0f, float(v & 255) / 255.0f, 1};
 }
 
-// A two-sided unit quad in the XY plane whose vertex colours run from the sky's bottom to its top.
-void writeBackdropMesh(const std::filesystem::path& file) {
-    engine::MeshData mesh;
-    for (float y : {-0.5f, 0.5f})
-        for (float x : {-0.5f, 0.5f}) {
-            mesh.positions.push_back({x, y, 0});
-            mesh.normals.push_back({0, 0, -1});
-            mesh.uvs.push_back({x + 0.5f, y + 0.5f});
-            mesh.colors.push_back(hexColour(y > 0 ? kSkyTop : kSkyBottom));
-        }
-    mesh.submeshes = {{0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}};
-    std::filesystem::create_directories(file.parent_path());
-    std::string error;
-    if (!engine::saveMesh(mesh, file.string(), &error)) throw std::runtime_error(error);
-}
-
 Json model(const Json& mesh, const std::string& materialName) {
     return Json::array({component("MeshFilter", {{"mesh", mesh}}),
                         component("MeshRenderer", {{"materials", Json::array({material(materialName)})}})});
@@ -155,7 +139,7 @@ void writeSpiralTemplates(const std::filesystem::path& contentDir) {
     for (const char* key : {"platforms", "badPlatforms", "ball", "cylinder", "base"})
         if (!spiral.contains(key)) throw std::runtime_error("spiral/spiral.json: missing \"" + std::string(key) + "\"");
     writeMaterials(contentDir);
-    writeBackdropMesh(contentDir / "spiral" / "backdrop.mesh");
+    writeGradientQuad(contentDir / "spiral" / "backdrop.mesh", hexColour(kSkyBottom), hexColour(kSkyTop));
     ChunkWriter chunks(contentDir);
 
     for (const auto& [list, folder, bad] : {std::tuple{"platforms", "Solid", false}, std::tuple{"badPlatforms", "Bad", true}})

@@ -52,6 +52,21 @@ void writeHullMesh(const Json& points, const std::filesystem::path& file) {
     if (!engine::saveMesh(mesh, file.string(), &error)) throw std::runtime_error(error);
 }
 
+void writeGradientQuad(const std::filesystem::path& file, const engine::Color& bottom, const engine::Color& top) {
+    engine::MeshData mesh;
+    for (float y : {-0.5f, 0.5f})
+        for (float x : {-0.5f, 0.5f}) {
+            mesh.positions.push_back({x, y, 0});
+            mesh.normals.push_back({0, 0, -1});
+            mesh.uvs.push_back({x + 0.5f, y + 0.5f});
+            mesh.colors.push_back(y > 0 ? top : bottom);
+        }
+    mesh.submeshes = {{0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}};
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    if (!engine::saveMesh(mesh, file.string(), &error)) throw std::runtime_error(error);
+}
+
 Json hullColliders(const Json& hulls, const std::string& stem, const std::filesystem::path& contentDir) {
     Json out = Json::array();
     for (size_t i = 0; i < hulls.size(); ++i) {

@@ -21,6 +21,10 @@ Json templateRef(const std::string& path);
 // A gradient evenly spread over the given "#rrggbb" colours.
 Json gradient(const std::vector<std::string>& colors);
 
+// Writes a two-sided unit quad in the XY plane (front facing -Z) whose vertex colours run from
+// `bottom` to `top`: a sky backdrop for an unlit vertex-colour material.
+void writeGradientQuad(const std::filesystem::path& file, const engine::Color& bottom, const engine::Color& top);
+
 // Writes `points` as a ".mesh" file (vertices only) for a convex mesh collider.
 void writeHullMesh(const Json& points, const std::filesystem::path& file);
 // Convex mesh colliders from a list of {"points": [...]} hulls: hull i is written to the content
