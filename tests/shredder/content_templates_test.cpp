@@ -2,7 +2,9 @@
 
 #include "engine/core/dump.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen.h"
 #include "shredder/breakable_ui.h"
 #include "shredder/bucket_fix.h"
 #include "shredder/camera_angles.h"
@@ -11,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -158,6 +161,44 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
             own += shared ? 0 : 1;
         }
         EXPECT_GE(own, 6) << env;
+    }
+}
+
+// At the first viewpoint the props stay below the top row of buttons and the coin counter (the
+// top 8% of the screen) in portrait, landscape and tablet shapes, so none crosses the HUD.
+TEST_F(ContentTemplates, PropsStayBelowTheTopBarAtTheFirstViewpoint) {
+    struct Shape { int width, height; };
+    const Shape shapes[] = {{720, 1280}, {1280, 720}, {1536, 2048}};
+    auto cameraObject = eng().createObject("Camera");
+    auto camera = cameraObject->addComponent<Camera>();
+    camera->fieldOfView = 60;  // the main scene's camera
+    for (const char* name : {"Environment1", "Environment2", "Environment3", "Environment4", "Environment5"}) {
+        SCOPED_TRACE(name);
+        auto copy = eng().instantiate(eng().templates().load(std::string("Environments/") + name)->self(), nullptr);
+        const Transform& first = copy->getComponent<Environment>()->cameraAngles->transform().getChild(0);
+        cameraObject->transform().setPositionAndRotation(first.position(), first.rotation());
+        Transform* group = copy->transform().find("Props");
+        ASSERT_TRUE(group);
+        for (const Shape& shape : shapes) {
+            Screen::of(eng()) = {shape.width, shape.height, 160};
+            for (int i = 0; i < group->childCount(); ++i) {
+                auto& prop = group->getChild(i).gameObject();
+                const Bounds b = prop.getComponent<MeshRenderer>()->bounds();
+                float left = 1e9f, right = -1e9f, top = -1e9f;
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vector3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                                    corner & 4 ? b.max().z : b.min().z};
+                    const Vector3 v = camera->worldToViewportPoint(p);
+                    left = std::min(left, v.x);
+                    right = std::max(right, v.x);
+                    top = std::max(top, v.y);
+                }
+                const bool onScreen = right > 0 && left < 1;
+                EXPECT_TRUE(!onScreen || top <= 0.92f)
+                    << prop.name() << " reaches " << top << " of the height at " << shape.width << "x" << shape.height;
+            }
+        }
+        destroyImmediate(copy);
     }
 }
 
