@@ -5,7 +5,19 @@ include(GNUInstallDirs)
 install(TARGETS shredder shredder-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The game looks for its content at <prefix>/share/shredder/content beside its bin folder.
 install(DIRECTORY ${SHREDDER_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/shredder/content)
-install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/shredder.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry with its title in every language of the game, from the language files.
+set(desktop_entry ${CMAKE_BINARY_DIR}/generated/shredder.desktop)
+file(GLOB language_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Localization/*)
+add_custom_command(
+  OUTPUT ${desktop_entry}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/make_desktop_entry.py
+          ${CMAKE_SOURCE_DIR}/app/desktop/shredder.desktop ${CMAKE_SOURCE_DIR}/content ${desktop_entry}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_desktop_entry.py ${CMAKE_SOURCE_DIR}/app/desktop/shredder.desktop
+          ${CMAKE_SOURCE_DIR}/content/languages.json ${language_files}
+  COMMENT "Writing the desktop entry"
+  VERBATIM)
+add_custom_target(desktop_entry ALL DEPENDS ${desktop_entry})
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/shredder.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 set(CPACK_GENERATOR DEB)
@@ -17,7 +29,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora <games@velmora.invalid>")
-# Library packages from what the executables link (dpkg-shlibdeps); Mesa draws when there is no GPU driver.
+# Library packages from what the executables link (dpkg-shlibdeps), and the GL loaders SDL opens
+# at run time (GLX on X11, EGL on Wayland), which no link names; Mesa draws when there is no GPU driver.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)

@@ -1,5 +1,5 @@
-// The shredder-server executable as scripts/run.sh starts it, with the game's own configuration
-// file, the settings command beside it and a clean stop on SIGTERM.
+// The shredder-server executable as scripts/run.sh starts it, with a game configuration file (test
+// keys, never installed), the settings command beside it and a clean stop on SIGTERM.
 #include "foundation/velmora_aes.h"
 #include "server/server_config.h"
 #include "tests/server/support/loopback_port.h"
@@ -27,7 +27,7 @@ using namespace server_test;
 namespace {
 
 nlohmann::json gameConfig() {
-    return nlohmann::json::parse(readTextFile(std::string(SHREDDER_SOURCE_DIR) + "/content/local-config.json"));
+    return nlohmann::json::parse(readTextFile(std::string(SHREDDER_SOURCE_DIR) + "/tests/server/game-config.json"));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ nlohmann::json gameConfig() {
 class ServerExecutable : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy_file(std::string(SHREDDER_SOURCE_DIR) + "/content/local-config.json", config_);
+        std::filesystem::copy_file(std::string(SHREDDER_SOURCE_DIR) + "/tests/server/game-config.json", config_);
     }
 
     // Starts the executable as scripts/run.sh does and waits until it answers.
