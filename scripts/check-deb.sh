@@ -140,6 +140,18 @@ for size in 720x1280 1280x720 1536x2048; do
   grep -q 'Window: gl:' "$out/window-$size.log" || { cat "$out/window-$size.log"; fail "no GL window at $size"; }
   cp "$system/tmp/window-$size.png" "$out/"
 done
+# Past the consent screen into the first level: the installed game finds what play reads.
+cat > "$system/tmp/first-play.json" <<'EOF_SCRIPT'
+[{"wait_frames": 10}, {"tap_object": "Canvas/Safe Area/Card/Accept"}, {"wait_seconds": 3}]
+EOF_SCRIPT
+player sh -c 'cd / && exec "$@"' sh env DISPLAY=":$display" "${command[@]}" --window 720x1280 \
+  --script /tmp/first-play.json --screenshot /tmp/first-play.png --dump /tmp/first-play-dump.json \
+  > "$out/first-play.log" 2>&1 || { cat "$out/first-play.log"; fail "the installed game did not start its first level"; }
+cp "$system/tmp/first-play.png" "$system/tmp/first-play-dump.json" "$out/"
+if grep -q '"error: ' "$out/first-play-dump.json"; then
+  grep -o '"error: [^"]*"' "$out/first-play-dump.json"
+  fail "the first level logged errors"
+fi
 
 step "desktop-file-validate"
 inside apt-get install -y --no-install-recommends desktop-file-utils
