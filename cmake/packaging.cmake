@@ -19,6 +19,10 @@ add_custom_command(
 add_custom_target(desktop_entry ALL DEPENDS ${desktop_entry})
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/shredder.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The bundled Noto fonts travel with their licence (SIL OFL 1.1) as their Debian packages state it.
+foreach(font_package fonts-noto-core fonts-noto-cjk)
+  install(FILES /usr/share/doc/${font_package}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright.${font_package})
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME shredder)
