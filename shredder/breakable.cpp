@@ -108,8 +108,17 @@ void Breakable::breakAt(const engine::Vector3& point) {
     if (particlesTemplate) {
         auto burst = engine().instantiate(particlesTemplate, point, engine::Quaternion::identity());
         if (burst) {
-            for (auto& system : burst->getComponentsInChildren<engine::ParticleSystem>(false))
-                system->startColor = colors.evaluate(engine().random().value());
+            // Each particle in one of the item's own colours, never a blend of two of them.
+            std::vector<engine::Color> palette;
+            for (const auto& key : colors.colorKeys) {
+                engine::Color c = key.color;
+                c.a = colors.evaluate(key.time).a;
+                palette.push_back(c);
+            }
+            for (auto& system : burst->getComponentsInChildren<engine::ParticleSystem>(false)) {
+                system->startColor = colors.evaluate(0);
+                system->startColors = palette;
+            }
         }
     }
 

@@ -101,7 +101,8 @@ void ParticleSystem::spawn() {
     p.lifetime = std::max(0.01f, random(startLifetime.min, startLifetime.max));
     p.size = random(startSize.min, startSize.max);
     p.rotation = random(startRotation.min, startRotation.max);
-    p.color = startColor;
+    if (startColors.empty()) p.color = startColor;
+    else p.color = startColors[std::uniform_int_distribution<size_t>(0, startColors.size() - 1)(rng_)];
     p.velocity = dir * random(startSpeed.min, startSpeed.max);
     p.position = pos;
     if (simulationSpace == ParticleSimulationSpace::World) {

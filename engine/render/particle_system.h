@@ -3,6 +3,7 @@
 // gravity, drawn with the renderer's material (soft round particles by default).
 //
 //   ps->startColor = c;   // colour of particles emitted from now on
+//   ps->startColors = {a, b, c};   // or each particle one of these, drawn at random
 //   ps->play(); ps->stop(); ps->emit(20);
 //
 // Simulation runs in update() on the game clock with the system's own seeded random
@@ -56,6 +57,8 @@ public:
     FloatRange startSize{1, 1};
     FloatRange startRotation{0, 0};  // degrees
     Color startColor = Color::white();
+    // When not empty, each new particle takes one of these at random instead of startColor.
+    std::vector<Color> startColors;
     float gravityModifier = 0;
     float drag = 0;  // share of the speed lost per second
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;

@@ -82,6 +82,7 @@ void registerRenderTypes(TypeRegistry& registry) {
         .field("startSize", &ParticleSystem::startSize)
         .field("startRotation", &ParticleSystem::startRotation)
         .field("startColor", &ParticleSystem::startColor)
+        .field("startColors", &ParticleSystem::startColors)
         .field("gravityModifier", &ParticleSystem::gravityModifier)
         .field("drag", &ParticleSystem::drag)
         .field("simulationSpace", &ParticleSystem::simulationSpace)

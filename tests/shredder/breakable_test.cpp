@@ -1,7 +1,10 @@
 #include "shredder_test_support.h"
 
 #include "engine/physics/collision.h"
+#include "engine/render/particle_system.h"
 #include "shredder/shredder.h"
+
+#include <set>
 
 using namespace engine;
 using namespace ShredderGame;
@@ -95,6 +98,40 @@ TEST_F(BreakableTest, FirstBreakWithDefaultsAndTenShards) {
                 ++loose;
             }
     EXPECT_EQ(loose, 2);
+}
+
+// Every particle of a break takes one of the item's own colours: none is a blend of two keys
+// (red and green blend into a dull brown speck).
+TEST_F(BreakableTest, BreakParticlesEachTakeOneOfTheItemsColours) {
+    makeStaticBox("Hotspot", {0, 2, 0}, {4, 6, 4}, true);
+    auto effect = eng().createObject("Effect");  // bursts on its own too: only its copy counts
+    auto system = effect->addComponent<ParticleSystem>();
+    system->looping = false;
+    system->emissionRate = 0;
+    system->bursts = {{0, 40, 40, 1, 0.01f}};
+    system->simulationSpace = ParticleSimulationSpace::World;
+    auto item = makeItem({0, 4, 0});
+    auto breakable = item->getComponent<Breakable>();
+    breakable->particlesTemplate = effect;
+    const std::vector<Color> palette = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0.2f, 0.4f, 1, 1}};
+    breakable->colors = Gradient{{{palette[0], 0}, {palette[1], 0.5f}, {palette[2], 1}}, {}, GradientMode::Blend};
+    for (int i = 0; i < 90 && !breakable->hasBroken(); ++i) runFrames(1);
+    ASSERT_TRUE(breakable->hasBroken());
+    runFrames(1);
+    std::vector<Ref<ParticleSystem>> bursts;
+    for (Scene* scene : eng().loadedScenes())
+        for (auto& root : scene->roots())
+            if (root.get() != effect.get())
+                if (auto ps = root->getComponent<ParticleSystem>()) bursts.push_back(ps);
+    ASSERT_FALSE(bursts.empty());
+    std::set<size_t> used;
+    for (const auto& p : bursts.front()->particles()) {
+        size_t k = 0;
+        while (k < palette.size() && !(p.color == palette[k])) ++k;
+        ASSERT_LT(k, palette.size()) << p.color.r << " " << p.color.g << " " << p.color.b;
+        used.insert(k);
+    }
+    EXPECT_EQ(used.size(), palette.size()) << "one burst shows all of the item's colours";
 }
 
 TEST_F(BreakableTest, PaysItsRewardOnceWhenItLeavesAfterABreakAndNothingOtherwise) {

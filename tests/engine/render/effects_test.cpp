@@ -79,6 +79,23 @@ TEST_F(ParticleTest, BurstTakesTheStartColourSetBeforeTheFirstFrame) {
     EXPECT_EQ(ps->particleCount(), 25) << "a burst fires once per cycle";
 }
 
+TEST_F(ParticleTest, EachParticleDrawsItsColourFromTheStartColours) {
+    auto ps = makeBurst(30, 0.5f);
+    const std::vector<Color> palette = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}};
+    ps->startColor = Color::white();
+    ps->startColors = palette;
+    frame();
+    ASSERT_EQ(ps->particleCount(), 30);
+    int counts[3] = {};
+    for (const auto& p : ps->particles()) {
+        int k = 0;
+        while (k < 3 && !(p.color == palette[size_t(k)])) ++k;
+        ASSERT_LT(k, 3) << "only the listed colours, never startColor or a mix";
+        ++counts[k];
+    }
+    for (int n : counts) EXPECT_GT(n, 0);
+}
+
 TEST_F(ParticleTest, FinishedSystemRemovesItsObjectWithStopActionDestroy) {
     auto ps = makeBurst(5, 0.5f);
     ps->stopAction = engine::ParticleStopAction::Destroy;
