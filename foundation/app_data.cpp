@@ -41,6 +41,25 @@ void AppData::EarnCoins(int32_t reward) {
     CoinsEarned.invoke();
 }
 
+void AppData::HoldBackShownCoins(int32_t amount) {
+    if (!instance.isSet() || amount <= 0) return;
+    instance->heldBack_ += amount;
+    instance->refreshCoinsText();
+}
+
+void AppData::ReleaseShownCoins(int32_t amount) {
+    if (!instance.isSet() || amount <= 0) return;
+    instance->heldBack_ = std::max<int64_t>(0, instance->heldBack_ - amount);
+    instance->refreshCoinsText();
+}
+
+int32_t AppData::ShownCoins() { return instance.isSet() ? instance->shownCoins() : 0; }
+
+int32_t AppData::shownCoins() const {
+    const int64_t coins = data.coins;
+    return int32_t(std::max(coins - heldBack_, std::min<int64_t>(coins, 0)));
+}
+
 int32_t AppData::UnlockedLevelIndex() { return instance.isSet() ? instance->data.unlockedLevelIndex : 0; }
 
 void AppData::SetUnlockedLevelIndex(int32_t value) {
@@ -51,7 +70,7 @@ void AppData::SetUnlockedLevelIndex(int32_t value) {
 
 void AppData::refreshCoinsText() const {
     if (!coinsText) return;
-    if (auto number = coinsText->getComponent<LocalizedNumber>()) number->UpdateValue(std::to_string(data.coins));
+    if (auto number = coinsText->getComponent<LocalizedNumber>()) number->UpdateValue(std::to_string(shownCoins()));
 }
 
 bool AppData::Save() {

@@ -34,6 +34,12 @@ public:
     // then CoinsEarned.
     static void EarnCoins(int32_t reward);
     static inline engine::Event<> CoinsEarned;
+    // Coins paid but not shown yet: the display shows Coins() less the held-back amount (never
+    // below zero) until it is released, so a reward's show can count the display up when the
+    // reward arrives. The balance itself is never held back.
+    static void HoldBackShownCoins(int32_t amount);
+    static void ReleaseShownCoins(int32_t amount);
+    static int32_t ShownCoins();
     static int32_t UnlockedLevelIndex();
     static void SetUnlockedLevelIndex(int32_t value);
 
@@ -48,9 +54,11 @@ public:
 private:
     static engine::PreferenceStore* store();
     void refreshCoinsText() const;
+    int32_t shownCoins() const;
 
     // Kept so saves still reach the store after this holder's scene is gone.
     engine::Engine* engine_ = nullptr;
+    int64_t heldBack_ = 0;
 };
 
 }  // namespace ShredderGame

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "foundation/app_data.h"
 #include "localization/localized_number.h"
 #include "shredder/audio_manager.h"
 #include "shredder/breakable.h"
@@ -27,9 +28,22 @@ void CoinRewardShow::awake() {
     });
 }
 
+void CoinRewardShow::onDisable() {
+    // Sequences are dropped with the object: nothing may stay held back or in flight.
+    releaseAll();
+    flying_ = 0;
+    if (counter) counter->transform().setLocalScale({1, 1, 1});
+}
+
 void CoinRewardShow::onDestroy() {
+    releaseAll();
     if (listener_ >= 0) Breakable::RewardPaid.removeListener(listener_);
     listener_ = -1;
+}
+
+void CoinRewardShow::releaseAll() {
+    AppData::ReleaseShownCoins(heldBack_);
+    heldBack_ = counting_ = 0;
 }
 
 engine::Vector2 CoinRewardShow::toCanvas(const engine::Vector3& screen) const {
@@ -66,11 +80,16 @@ engine::Ref<engine::SceneObject> CoinRewardShow::Show(int reward, const engine::
     screen.x = std::clamp(screen.x, pixels.x, pixels.x + pixels.z);
     screen.y = std::clamp(screen.y, pixels.y, pixels.y + pixels.w);
     ++flying_;
-    startSequence(fly(rect, toCanvas(screen), counterInCanvas()));
+    if (reward > 0) {
+        AppData::HoldBackShownCoins(reward);
+        heldBack_ += reward;
+    }
+    startSequence(fly(rect, std::max(reward, 0), toCanvas(screen), counterInCanvas()));
     return label;
 }
 
-engine::Sequence CoinRewardShow::fly(engine::Ref<engine::RectTransform> label, engine::Vector2 start, engine::Vector2 end) {
+engine::Sequence CoinRewardShow::fly(engine::Ref<engine::RectTransform> label, int reward, engine::Vector2 start,
+                                     engine::Vector2 end) {
     const engine::Vector2 top = start + engine::Vector2(0, riseHeight);
     // Rises and swells, then speeds into the counter while shrinking to its size.
     for (float t = 0; t < riseTime; t += engine().time().deltaTime()) {
@@ -93,6 +112,31 @@ engine::Sequence CoinRewardShow::fly(engine::Ref<engine::RectTransform> label, e
     --flying_;
     if (AudioManager::instance) AudioManager::instance->PlayCoin();
     startSequence(pulse());
+    if (reward > 0) {
+        counting_ += reward;
+        startSequence(count());
+    }
+}
+
+engine::Sequence CoinRewardShow::count() {
+    // A later arrival starts a new count over what is left, from the number shown now.
+    const int mine = ++counts_;
+    const int total = counting_;
+    int released = 0;
+    auto releaseTo = [&](int target) {
+        const int step = std::min(target - released, counting_);
+        if (step <= 0) return;
+        AppData::ReleaseShownCoins(step);
+        released += step;
+        counting_ -= step;
+        heldBack_ -= step;
+    };
+    for (float t = 0; t < countTime; t += engine().time().deltaTime()) {
+        if (mine != counts_) co_return;
+        releaseTo(int(float(total) * easeOut(t / countTime)));
+        co_await engine::nextFrame();
+    }
+    if (mine == counts_) releaseTo(total);
 }
 
 engine::Sequence CoinRewardShow::pulse() {

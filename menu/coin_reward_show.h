@@ -1,8 +1,10 @@
 #pragma once
 // The show of a paid item reward: a "+N" label (a copy of `labelTemplate`, whose LocalizedNumber
 // shows the amount) rises from where the item last broke, then flies into `counter`, which
-// pulses while the coin sound plays. The balance itself is paid before the show begins; the
-// show only follows it.
+// pulses while the coin sound plays and counts its number up to the new balance. The balance
+// itself is paid before the show begins; the show only holds the reward back from the counter
+// (AppData::HoldBackShownCoins) until it lands. A reward landing during a count carries the
+// count on from the number shown to the new total.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -22,9 +24,11 @@ public:
     float flyTime = 0.45f;
     float pulseTime = 0.25f;
     float pulseScale = 1.3f;
+    float countTime = 0.6f;
 
     CoinRewardShow() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
     void awake() override;
+    void onDisable() override;
     void onDestroy() override;
 
     // Starts one show of `reward` coins from the world point `from`; null when there is nothing
@@ -33,10 +37,15 @@ public:
 
     // Shows under way.
     int flying() const { return flying_; }
+    // Coins of landed rewards the counter has yet to count up.
+    int counting() const { return counting_; }
 
 private:
-    engine::Sequence fly(engine::Ref<engine::RectTransform> label, engine::Vector2 start, engine::Vector2 end);
+    engine::Sequence fly(engine::Ref<engine::RectTransform> label, int reward, engine::Vector2 start, engine::Vector2 end);
     engine::Sequence pulse();
+    engine::Sequence count();
+    // Hands every held-back coin to the counter at once.
+    void releaseAll();
     // Where a screen pixel lies in the label's parent (a canvas root: origin at the centre).
     engine::Vector2 toCanvas(const engine::Vector3& screen) const;
     engine::Vector2 counterInCanvas() const;
@@ -44,6 +53,9 @@ private:
     int listener_ = -1;
     int flying_ = 0;
     int pulses_ = 0;
+    int counts_ = 0;
+    int heldBack_ = 0;  // in flight or counting
+    int counting_ = 0;
 };
 
 }  // namespace ShredderGame

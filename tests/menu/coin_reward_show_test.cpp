@@ -92,6 +92,78 @@ TEST_F(CoinRewardShowTest, ABreakOutOfViewStartsOnScreenAndQuickRewardsEachArriv
     EXPECT_FLOAT_EQ(counter->transform().localScale().x, 1);
 }
 
+// The balance changes at payment; the counter's number waits for the flying coins and then
+// counts up without a jump back or past the total, carrying on from the number shown when a
+// second reward lands during the count. A purchase meanwhile shows at once.
+TEST_F(CoinRewardShowTest, TheCounterCountsUpToTheNewBalanceWhenTheCoinsLand) {
+    auto coinsText = eng().createObject("Coins Value", &counter->transform());
+    auto shown = coinsText->addComponent<Text>();
+    coinsText->addComponent<LocalizedNumber>();
+    auto holder = eng().createObject("AppData");
+    holder->addComponent<AppData>()->coinsText = coinsText;
+    AppData::SetCoins(100);
+    const Vector3 ahead = camera->transform().position() + Vector3(0, 0, 10);
+    auto number = [&] { return std::stoi(shown->text); };
+    auto pay = [&](int reward) {
+        AppData::EarnCoins(reward);
+        ASSERT_TRUE(show->Show(reward, ahead));
+    };
+
+    pay(12);
+    EXPECT_EQ(AppData::Coins(), 112) << "stored at once";
+    EXPECT_EQ(number(), 100) << "shown when the coins land";
+    std::vector<int> seen;
+    for (int i = 0; i < 120 && show->flying() > 0; ++i) {
+        frames(1);
+        seen.push_back(number());
+    }
+    ASSERT_EQ(show->flying(), 0);
+    for (int i = 0; i < 12 && number() < 106; ++i) {
+        frames(1);
+        seen.push_back(number());
+    }
+    ASSERT_GT(number(), 100);
+    ASSERT_LT(number(), 112) << "still counting";
+
+    pay(20);
+    const int during = number();
+    EXPECT_EQ(AppData::Coins(), 132);
+    EXPECT_LE(number(), 112) << "the second reward waits for its own coins";
+    AppData::SetCoins(AppData::Coins() - 30);  // a purchase while coins are under way
+    EXPECT_EQ(number(), during - 30) << "spending shows at once";
+    seen.push_back(number());
+    for (int i = 0; i < 240 && (show->flying() > 0 || show->counting() > 0); ++i) {
+        frames(1);
+        seen.push_back(number());
+    }
+    EXPECT_EQ(number(), 102);
+    EXPECT_EQ(AppData::ShownCoins(), AppData::Coins());
+    int up = 0;
+    for (size_t i = 1; i < seen.size(); ++i) {
+        if (seen[i] == seen[i - 1] - 30) continue;  // the purchase
+        EXPECT_GE(seen[i], seen[i - 1]) << "frame " << i;
+        if (seen[i] > seen[i - 1]) ++up;
+    }
+    EXPECT_GT(up, 5) << "counted up over several frames, not set in one step";
+}
+
+TEST_F(CoinRewardShowTest, AShowThatStopsHandsItsCoinsToTheCounter) {
+    auto holder = eng().createObject("AppData");
+    holder->addComponent<AppData>();
+    AppData::SetCoins(50);
+    AppData::EarnCoins(5);
+    ASSERT_TRUE(show->Show(5, camera->transform().position() + Vector3(0, 0, 10)));
+    EXPECT_EQ(AppData::ShownCoins(), 50);
+    show->gameObject().setActive(false);
+    EXPECT_EQ(AppData::ShownCoins(), 55);
+    EXPECT_EQ(show->flying(), 0);
+    show->gameObject().setActive(true);
+    AppData::EarnCoins(7);
+    ASSERT_TRUE(show->Show(7, camera->transform().position() + Vector3(0, 0, 10)));
+    destroyImmediate(show->gameObjectRef());
+    EXPECT_EQ(AppData::ShownCoins(), 62);
+}
+
 TEST_F(CoinRewardShowTest, NothingToShowWithoutItsParts) {
     const Vector3 ahead = camera->transform().position() + Vector3(0, 0, 10);
     auto label = show->labelTemplate;
