@@ -10,8 +10,12 @@ namespace engine {
 
 void PressFeedback::onPointerDown(PointerEventData&) {
     auto control = getComponent<Selectable>();
-    if (control && !control->isInteractable()) Shake();
-    else held_ = true;
+    if (control && !control->isInteractable()) {
+        Shake();
+        onRefused.invoke();
+    } else {
+        held_ = true;
+    }
 }
 
 void PressFeedback::onPointerUp(PointerEventData&) { held_ = false; }
@@ -21,12 +25,17 @@ void PressFeedback::onDisable() {
     scale_ = 1;
     velocity_ = 0;
     shakeLeft_ = 0;
+    bounceLeft_ = 0;
     wasMoving_ = false;
     transform().setLocalScale({1, 1, 1});
     transform().setLocalRotation(Quaternion::identity());
 }
 
 void PressFeedback::Shake() { shakeLeft_ = shakeTime; }
+
+void PressFeedback::Bounce() {
+    if (isActiveAndEnabled()) bounceLeft_ = bounceTime;
+}
 
 void PressFeedback::update() {
     const float dt = engine().time().deltaTime();
@@ -53,11 +62,19 @@ void PressFeedback::update() {
         const float k = shakeLeft_ / shakeTime;
         degrees = shakeDegrees * k * std::sin((1 - k) * shakeTime * 2 * 3.14159265f * 9);
     }
+    float hop = 1;
+    if (bounceLeft_ > 0) {
+        // A quick swell, then a swing that dies away.
+        bounceLeft_ = std::max(0.0f, bounceLeft_ - dt);
+        const float u = 1 - bounceLeft_ / bounceTime, pi = 3.14159265f;
+        if (u < 0.4f) hop = 1 + (bounceScale - 1) * std::sin(pi * u / 0.4f);
+        degrees += bounceDegrees * (1 - u) * std::sin(u * 2 * pi * 3);
+    }
     // At rest it leaves the transform alone, so other animations of the element keep working.
-    const bool moving = held_ || scale_ != 1 || degrees != 0;
+    const bool moving = held_ || scale_ != 1 || degrees != 0 || hop != 1;
     if (!moving && !wasMoving_) return;
     wasMoving_ = moving;
-    transform().setLocalScale({scale_, scale_, 1});
+    transform().setLocalScale({scale_ * hop, scale_ * hop, 1});
     transform().setLocalRotation(Quaternion::euler(0, 0, degrees));
 }
 

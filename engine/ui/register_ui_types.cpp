@@ -69,7 +69,12 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("follow", &PressFeedback::follow)
         .field("shakeTime", &PressFeedback::shakeTime)
         .field("shakeDegrees", &PressFeedback::shakeDegrees)
-        .operation("Shake", &PressFeedback::Shake);
+        .field("bounceTime", &PressFeedback::bounceTime)
+        .field("bounceScale", &PressFeedback::bounceScale)
+        .field("bounceDegrees", &PressFeedback::bounceDegrees)
+        .field("onRefused", &PressFeedback::onRefused)
+        .operation("Shake", &PressFeedback::Shake)
+        .operation("Bounce", &PressFeedback::Bounce);
 
     registry.add<Selectable>("Selectable")
         .field("interactable", &Selectable::interactable)

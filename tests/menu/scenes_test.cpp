@@ -5,6 +5,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/press_feedback.h"
 #include "foundation/lerper.h"
 #include "shredder/touch_ui.h"
 #include "shredder/tutorial.h"
@@ -93,6 +94,19 @@ TEST_F(ShippedScenesTest, MenuHoldsTwentyLevelsOverFiveEnvironments) {
     EXPECT_EQ(menu.dropDown->options.size(), 86u);
     EXPECT_EQ(LocalizationManager::instance->dropdown, menu.dropDown);
     EXPECT_FALSE(Environment::instance);
+}
+
+TEST_F(ShippedScenesTest, ALockedTileAnswersARefusedPressWithItsPadlock) {
+    prefs().setInt("TutorialDone", 1);
+    play("Main");
+    const LevelButton& locked = *Menu::instance->levelButtons[3];
+    ASSERT_TRUE(locked.lockButton && locked.lockButton->activeInHierarchy());
+    auto padlock = locked.lockButton->getComponent<PressFeedback>();
+    ASSERT_TRUE(padlock);
+    locked.getComponent<PressFeedback>()->onRefused.invoke();
+    frames(3);
+    EXPECT_TRUE(padlock->isBouncing());
+    EXPECT_GT(locked.lockButton->transform().localScale().x, 1.05f);
 }
 
 TEST_F(ShippedScenesTest, ALevelRoundTripAndTheLanguageToggle) {

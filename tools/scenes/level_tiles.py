@@ -75,7 +75,8 @@ def level_tile(level, menu_id):
             obj("Glow", [stretch(), image("#F4B93A5C", rounded(24, 64), cid=ids["mask"], enabled=False)]),
             obj("Number", [rect((0, 0), (1, 0), (0, 10), (0, 96), (0.5, 0)),
                            text(str(i + 1), 84, WHITE, cid=ids["number"]), number()]),
-            obj("Lock", [rect((0.5, 1), pos=(0, -16), size=(70, 100), pivot=(0.5, 1))],
+            # Hangs from its top edge: a refused press on the tile makes it hop and swing.
+            obj("Lock", [rect((0.5, 1), pos=(0, -16), size=(70, 100), pivot=(0.5, 1)), {"type": "PressFeedback"}],
                 [lock_icon(stretch())], oid=ids["lock"]),
         ]),
     ])
@@ -101,7 +102,7 @@ def level_tile(level, menu_id):
         image(WHITE, rounded(32), raycast=True, cid=ids["image"]),
         {"type": "Button", "fields": {"targetGraphic": {"ref": ids["image"]}, "disabledColor": "#C3CCDA",
                                       "onClick": [call(menu_id, "Menu", "LoadShredder", -1)]}},
-        {"type": "PressFeedback"},
+        {"type": "PressFeedback", "fields": {"onRefused": [call(ids["lock"], "PressFeedback", "Bounce")]}},
         {"type": "LevelButton", "id": tid, "fields": {
             "sprite": rounded(24, 64), "coinsRequired": level.price, "levelIndex": i,
             "revolutionsPerMinute": level.speed, "button": {"ref": tid + "-button"},

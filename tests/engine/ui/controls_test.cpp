@@ -72,6 +72,60 @@ TEST_F(PressFeedbackTest, ShrinksWhileHeldSpringsBackOnReleaseAndShakesOnDemand)
     EXPECT_FLOAT_EQ(scale(), 2);
 }
 
+// A refused press is announced, so a padlock on the tile can hop and swing on its own.
+TEST_F(PressFeedbackTest, ARefusedPressBouncesThePadlockBesideTheShake) {
+    auto canvas = makeCanvas();
+    auto tile = makeImage("Tile", canvas->transform(), {0, 0}, {300, 300});
+    auto button = tile->gameObject().addComponent<engine::Button>();
+    auto tileFeedback = tile->gameObject().addComponent<engine::PressFeedback>();
+    auto lock = makeImage("Lock", tile->transform(), {0, 0}, {60, 80});
+    lock->raycastTarget = false;
+    auto lockFeedback = lock->gameObject().addComponent<engine::PressFeedback>();
+    int refused = 0;
+    tileFeedback->onRefused.addListener([&] {
+        ++refused;
+        lockFeedback->Bounce();
+    });
+    frames();
+
+    press(screenOf({0, 0}));
+    frames(1);
+    release(screenOf({0, 0}));
+    frames(2);
+    EXPECT_EQ(refused, 0) << "an accepted press is no refusal";
+    EXPECT_FALSE(lockFeedback->isBouncing());
+    frames(60);
+
+    button->interactable = false;
+    press(screenOf({0, 0}));
+    frames(1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(tileFeedback->isShaking());
+    EXPECT_FALSE(lockFeedback->isShaking()) << "the padlock bounces instead of shaking";
+    float biggest = 0, widest = 0;
+    for (int i = 0; i < 40; ++i, frames()) {
+        biggest = std::max(biggest, lock->transform().localScale().x);
+        const float z = lock->transform().localRotation().eulerAngles().z;
+        widest = std::max(widest, z > 180 ? 360 - z : z);
+    }
+    release(screenOf({0, 0}));
+    EXPECT_GT(biggest, 1.15f) << "hops";
+    EXPECT_GT(widest, 5) << "and swings";
+    EXPECT_FALSE(lockFeedback->isBouncing());
+    EXPECT_FLOAT_EQ(lock->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(lock->transform().localRotation().w, 1);
+
+    // A hidden padlock (an open tile) does not bounce when it shows again.
+    lock->gameObject().setActive(false);
+    press(screenOf({0, 0}));
+    frames(1);
+    release(screenOf({0, 0}));
+    frames(1);
+    EXPECT_EQ(refused, 2);
+    lock->gameObject().setActive(true);
+    EXPECT_FALSE(lockFeedback->isBouncing());
+}
+
 class DropdownTest : public UiTest {
 protected:
     void SetUp() override {
