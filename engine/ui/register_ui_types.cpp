@@ -12,6 +12,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/model_rect_fitter.h"
 #include "engine/ui/press_feedback.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -141,6 +142,10 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("spacing", &GridLayoutGroup::spacing)
         .field("maxColumns", &GridLayoutGroup::maxColumns)
         .field("fitHeight", &GridLayoutGroup::fitHeight);
+    registry.add<ModelRectFitter>("ModelRectFitter")
+        .field("area", &ModelRectFitter::area)
+        .field("padding", &ModelRectFitter::padding)
+        .field("fill", &ModelRectFitter::fill);
     registry.add<ContentSizeFitter>("ContentSizeFitter")
         .field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .field("verticalFit", &ContentSizeFitter::verticalFit);

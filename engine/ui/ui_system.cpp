@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/model_rect_fitter.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_render.h"
 #include "engine/ui/ui_tree.h"
@@ -49,6 +50,7 @@ void placeChildren(SceneObject& object) {
         if (child->isDestroyed() || !child->activeInHierarchy()) continue;
         // Nested canvases are laid out like any element.
         if (auto rt = child->getComponent<RectTransform>()) rt->applyToTransform();
+        if (auto fit = child->getComponent<ModelRectFitter>(); fit && fit->enabled()) fit->apply();
         placeChildren(*child);
     }
 }

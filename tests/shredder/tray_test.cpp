@@ -1,5 +1,6 @@
 #include "play_test_support.h"
 
+#include "engine/render/mesh_filter.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -252,5 +253,85 @@ TEST_F(TrayTest, SlidesStartFromTheirStartValue) {
     tray_->Show();
     EXPECT_FLOAT_EQ(rect.anchoredPosition.y, -640) << "a shown tray jumps out and slides in again";
 }
+
+// The shipped tray entries at portrait phone, landscape and tablet sizes: every model, seen
+// through the camera, stays inside its card, at the card's centre as much as at the screen's
+// edges, and still fills a good part of it. Models in front of the card plane used to drift
+// outwards with the perspective.
+class TrayAspectTest : public shreddertest::PlayTest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void configure(RuntimeOptions& options) override {
+        PlayTest::configure(options);
+        options.window.width = GetParam().first;
+        options.window.height = GetParam().second;
+    }
+};
+
+TEST_P(TrayAspectTest, EveryModelStaysInsideItsCard) {
+    auto root = eng().createObject("Environment");
+    root->setActive(false);
+    auto env = root->addComponent<Environment>();
+    for (const char* code : {"rubber_duck", "guitar", "pencil", "chair", "table_lamp", "television", "toy_rocket",
+                             "wine_glass", "basketball"}) {
+        auto entry = eng().templates().load(std::string("TrayItems/") + code);
+        ASSERT_TRUE(entry) << code;
+        env->breakables.push_back(entry->getComponent<BreakableUI>());
+    }
+    auto angles = eng().createObject("Camera Angles", &root->transform());
+    auto view = eng().createObject("Front", &angles->transform());
+    view->transform().setPosition(camera_->transform().position());
+    view->transform().setRotation(camera_->transform().rotation());
+    env->cameraAngles = angles->addComponent<CameraAngles>();
+    root->setActive(true);
+    tray_->Init(0);
+    seconds(0.6f);
+
+    auto* camera = Camera::main(eng());
+    ASSERT_TRUE(camera);
+    const float screenWidth = float(GetParam().first);
+    auto grow = [](Vector2& lo, Vector2& hi, const Vector3& p) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    };
+    int onScreen = 0, nearEdge = 0;
+    for (int i = 0; i < tray_->transform().childCount(); ++i) {
+        auto card = entry(i);
+        SCOPED_TRACE(card->gameObject().name());
+        auto rect = card->getComponent<RectTransform>();
+        const Rect r = rect->rect();
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (Vector2 c : {r.min(), r.max(), Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.y}}) {
+            const Vector3 p = camera->worldToScreenPoint(rect->transform().transformPoint({c.x, c.y, 0}));
+            grow(lo, hi, p);
+        }
+        auto model = card->getComponentInChildren<MeshFilter>();
+        ASSERT_TRUE(model && model->mesh);
+        const Bounds b = model->mesh->bounds();
+        Vector2 mlo{1e9f, 1e9f}, mhi{-1e9f, -1e9f};
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 local = b.center + Vector3::scale(b.extents, {k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f,
+                                                                        k & 4 ? 1.0f : -1.0f});
+            const Vector3 p = camera->worldToScreenPoint(model->transform().transformPoint(local));
+            ASSERT_GT(p.z, 0) << "in front of the camera";
+            grow(mlo, mhi, p);
+        }
+        EXPECT_GE(mlo.x, lo.x - 0.5f);
+        EXPECT_GE(mlo.y, lo.y - 0.5f);
+        EXPECT_LE(mhi.x, hi.x + 0.5f);
+        EXPECT_LE(mhi.y, hi.y + 0.5f);
+        EXPECT_GT(std::max((mhi.x - mlo.x) / (hi.x - lo.x), (mhi.y - mlo.y) / (hi.y - lo.y)), 0.6f)
+            << "fills its card";
+        if (hi.x > 0 && lo.x < screenWidth) ++onScreen;
+        if (hi.x > screenWidth * 0.75f && lo.x < screenWidth) ++nearEdge;
+    }
+    EXPECT_GE(onScreen, 3);
+    EXPECT_GE(nearEdge, 1) << "a card near the screen's edge is among them";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TrayAspectTest,
+                         testing::Values(std::pair{720, 1280}, std::pair{1280, 720}, std::pair{1536, 2048}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
