@@ -27,8 +27,8 @@ public:
     float shakeTime = 0.4f;
     float shakeDegrees = 9;
     float bounceTime = 0.5f;
-    float bounceScale = 1.25f;
-    float bounceDegrees = 16;
+    float bounceScale = 1.35f;
+    float bounceDegrees = 18;
     Event<> onRefused;
 
     void onPointerDown(PointerEventData& event) override;
