@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace templates {
 namespace {
@@ -36,13 +37,6 @@ Json material(const std::string& shader, const std::string& color, float gloss) 
     return Json{{"shader", shader}, {"colors", {{"_Color", color}}}, {"floats", {{"_Glossiness", gloss}}}};
 }
 
-Json box(const std::string& name, const std::string& materialPath, const Json& position, const Json& scale) {
-    Json o = object(name, Json::array({component("MeshFilter", {{"mesh", "builtin:cube"}}),
-                                       component("MeshRenderer", {{"materials", Json::array({materialPath})}})}));
-    o["transform"] = transform(position, nullptr, scale);
-    return o;
-}
-
 // An invisible box collider (a trigger when `trigger`) of the given world size.
 Json solid(const std::string& name, const Json& position, const Json& size, bool trigger = false) {
     Json fields = {{"size", size}};
@@ -56,6 +50,41 @@ engine::Color hexColour(const std::string& hex, const std::string& where) {
     engine::Color c;
     if (!engine::Color::fromHex(hex.c_str(), c)) throw std::runtime_error(where + ": expected \"#rrggbb\", not \"" + hex + "\"");
     return c;
+}
+
+struct WallBand {
+    float top;  // above the floor
+    engine::Color color;
+};
+
+// The walls' inner faces (back, left, right), each band a quad of its colour from the top of the
+// one below, seen from both sides so that winding never hides one.
+void writeWallsMesh(const std::filesystem::path& file, const std::vector<WallBand>& bands) {
+    struct Face { engine::Vector3 left, right, normal; };  // bottom corners as seen from inside
+    const Face faces[] = {{{-kSideWallX - 0.25f, kFloorY, kBackWallZ}, {kSideWallX + 0.25f, kFloorY, kBackWallZ}, {0, 0, -1}},
+                          {{-kSideWallX, kFloorY, -15}, {-kSideWallX, kFloorY, 15}, {1, 0, 0}},
+                          {{kSideWallX, kFloorY, 15}, {kSideWallX, kFloorY, -15}, {-1, 0, 0}}};
+    engine::MeshData mesh;
+    mesh.submeshes.resize(1);
+    for (const Face& face : faces) {
+        float bottom = 0;
+        for (const WallBand& band : bands) {
+            const auto first = uint32_t(mesh.positions.size());
+            for (float y : {bottom, band.top})
+                for (const engine::Vector3& corner : {face.left, face.right}) {
+                    mesh.positions.push_back({corner.x, corner.y + y, corner.z});
+                    mesh.normals.push_back(face.normal);
+                    mesh.uvs.push_back({0, 0});
+                    mesh.colors.push_back(band.color);
+                }
+            // 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right: clockwise from inside, then the other way.
+            for (uint32_t i : {0u, 2u, 3u, 0u, 3u, 1u, 0u, 3u, 2u, 0u, 1u, 3u}) mesh.submeshes[0].push_back(first + i);
+            bottom = band.top;
+        }
+    }
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    if (!engine::saveMesh(mesh, file.string(), &error)) throw std::runtime_error(error);
 }
 
 float number(const Json& j, const char* key, float fallback, const std::string& where) {
@@ -143,8 +172,8 @@ void appendRoom(const Json& env, const std::string& materials, const std::filesy
         floorMaterial["vectors"] = {{"_MainTex_ST", Json::array({tiling, tiling, 0, 0})}};
     }
     writeJson(floorMaterial, contentDir / (materials + "Floor.json"));
-    writeJson(material("Standard", env["walls"], 0.05f), contentDir / (materials + "Walls.json"));
     writeJson(material("Standard", "#FFFFFF", 0.2f), contentDir / "Environments" / "Props.json");
+    writeJson(material("Standard", "#FFFFFF", 0.05f), contentDir / "Environments" / "Walls.json");
     writeJson(Json{{"shader", "Unlit/Color"}, {"colors", {{"_Color", "#FFFFFF"}}}},
               contentDir / "Environments" / "PropsGlow.json");
 
@@ -156,7 +185,7 @@ void appendRoom(const Json& env, const std::string& materials, const std::filesy
     floor["transform"] = transform(Json::array({0, kFloorY, 0}), nullptr, Json::array({4, 1, 4}));
     children.push_back(floor);
 
-    const float backZ = kBackWallZ + 0.25f, sideX = kSideWallX + 0.25f;
+    const float sideX = kSideWallX + 0.25f;
     if (room.value("outdoors", false)) {
         // Outdoors the walls' places show the sky: unlit cards from the horizon colour up.
         const std::string card = materials + "sky_card.mesh";
@@ -174,10 +203,24 @@ void appendRoom(const Json& env, const std::string& materials, const std::filesy
         children.push_back(sky("Sky Left", Json::array({-kSideWallX, kWallMiddleY + 2, 0}), -90, 30));
         children.push_back(sky("Sky Right", Json::array({kSideWallX, kWallMiddleY + 2, 0}), 90, 30));
     } else {
-        const std::string walls = materials + "Walls.json";
-        children.push_back(box("Back Wall", walls, Json::array({0, kWallMiddleY, backZ}), Json::array({40, kWallHeight, 0.5})));
-        children.push_back(box("Left Wall", walls, Json::array({-sideX, kWallMiddleY, 0}), Json::array({0.5, kWallHeight, 30})));
-        children.push_back(box("Right Wall", walls, Json::array({sideX, kWallMiddleY, 0}), Json::array({0.5, kWallHeight, 30})));
+        // The inner faces of the three walls in one mesh, banded from the floor up.
+        std::vector<WallBand> bands;
+        const Json bandList = room.value("wallBands", Json::array());
+        for (size_t i = 0; i < bandList.size(); ++i) {
+            const std::string bandAt = at + ".wallBands[" + std::to_string(i) + "]";
+            const Json& band = bandList[i];
+            if (!band.is_array() || band.size() != 2 || !band[0].is_number() || !band[1].is_string())
+                throw std::runtime_error(bandAt + ": expected [height, \"#rrggbb\"]");
+            if (!bands.empty() && band[0].get<float>() <= bands.back().top) throw std::runtime_error(bandAt + ": bands go upwards");
+            bands.push_back({band[0].get<float>(), hexColour(band[1], bandAt)});
+        }
+        bands.push_back({kWallHeight, hexColour(env["walls"], where + ".walls")});
+        const std::string wallsMesh = materials + "walls.mesh";
+        writeWallsMesh(contentDir / wallsMesh, bands);
+        Json walls = object("Walls", Json::array({component("MeshFilter", {{"mesh", wallsMesh}}),
+                                                  component("MeshRenderer", {{"materials", Json::array({"Environments/Walls.json"})},
+                                                                             {"castShadows", false}})}));
+        children.push_back(walls);
     }
     // The walls' colliders reach 4 m outward from their inner faces, so that a hard throw
     // cannot pass through within one physics step; the ceiling at the top of the walls is out

@@ -5,6 +5,8 @@
 // and the look (fog distances, ambient light) applied when the environment appears.
 //
 //   "room": {"floorTexture": "wood_planks", "floorTiling": 8, "outdoors": false,
+//            "wallBands": [[0.35, "#skirting"], [3.2, "#panelling"]],  // heights above the floor; the
+//                                                                     // environment's "walls" colour above
 //            "sun": {"color": "#FFF1DC", "intensity": 1.1, "rotation": [48, -35], "shadowStrength": 0.6},
 //            "ambient": ["#sky", "#horizon", "#ground"], "fogStart": 20, "fogEnd": 90,
 //            "props": [{"prop": "desk", "id": "desk", "at": [x, z], "yaw": 0},
