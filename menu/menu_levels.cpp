@@ -29,11 +29,17 @@ void setPopupShown(engine::Engine& engine, int value) {
     if (auto* prefs = engine.service<engine::PreferenceStore>()) prefs->setInt(Menu::kPopupShownKey, value);
 }
 
-// The environment whose level range holds `level`; unset when none does. The templates are read
-// in list order up to the one that holds it.
+bool holds(const engine::TemplateRef<Environment>& environment, int level) {
+    return environment && environment->minLevel <= level && level <= environment->maxLevel;
+}
+
+// The environment whose level range holds `level`; unset when none does. Entry level / 4 is read
+// first, as the list is laid out; the others only when that entry does not hold the level.
 engine::Ref<Environment> environmentOf(const std::vector<engine::TemplateRef<Environment>>& environments, int level) {
-    for (const auto& environment : environments)
-        if (environment && environment->minLevel <= level && level <= environment->maxLevel) return environment.get();
+    const size_t expected = level >= 0 ? size_t(level) / 4 : environments.size();
+    if (expected < environments.size() && holds(environments[expected], level)) return environments[expected].get();
+    for (size_t i = 0; i < environments.size(); ++i)
+        if (i != expected && holds(environments[i], level)) return environments[i].get();
     return {};
 }
 

@@ -88,6 +88,9 @@ void Menu::environmentPlaying(Environment& environment) {
 void Menu::environmentTearingDown(Environment&) {
     setAllActive(menuItems, true);
     setAllActive(gameItems, false);
+    // A level started next in this frame holds its environment again before anything is freed.
+    for (auto& environment : environments) environment.release();
+    tutorialEnv.release();
 }
 
 void Menu::tutorialEnded(CameraAngles&) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/template_ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -15,7 +16,8 @@ namespace ShredderGame {
 class BreakableUI : public engine::Component {
 public:
     int level = 0;
-    engine::Ref<engine::Rigidbody> itemTemplate;
+    // Read when the tray or a throw first needs it, not with the environment.
+    engine::TemplateRef<engine::Rigidbody> itemTemplate;
     engine::Ref<engine::SceneObject> lockImage;
     engine::Ref<engine::Collider> uiCollider;
     int statIndex = -1;

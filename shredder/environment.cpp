@@ -58,6 +58,9 @@ void Environment::DestroyEnvironment() {
         ShredderApiClient::instance->SubmitStats();
     }
     engine::destroy(gameObjectRef());
+    // What the level read and no one holds any more goes once the environment is gone.
+    if (TouchUI::instance) TouchUI::instance->releaseItems();
+    engine().templates().releaseUnusedAtFrameEnd();
 }
 
 }  // namespace ShredderGame

@@ -47,7 +47,8 @@ public:
     void update() override;
 
     // Tears the level down: TearingDown, machine sound off, the level's play time recorded and
-    // submitted (not for the tutorial), then the whole environment destroyed (end of frame).
+    // submitted (not for the tutorial), then the whole environment destroyed (end of frame), the
+    // tray's items let go of and the templates no one holds any more freed after it.
     void DestroyEnvironment();
 
     engine::UtcTime startedAt() const { return dateStarted; }

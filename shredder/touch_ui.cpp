@@ -50,6 +50,7 @@ void TouchUI::start() {
 }
 
 void TouchUI::Init(int level) {
+    level_ = level;
     for (int i = 0; i < transform().childCount(); ++i) engine().destroy(transform().getChild(i).gameObjectRef());
     if (Environment::instance) {
         const engine::Vector3 position = transform().position();
@@ -85,7 +86,25 @@ void TouchUI::ToggleSoftLock(bool locked) {
     }
 }
 
+void TouchUI::releaseItems() {
+    for (int i = 0; i < transform().childCount(); ++i)
+        if (auto entry = transform().getChild(i).gameObject().getComponent<BreakableUI>()) entry->itemTemplate.release();
+}
+
+void TouchUI::readNextItemTemplate() {
+    if (!Environment::instance) return;
+    for (int i = 0; i < transform().childCount(); ++i) {
+        engine::SceneObject& child = transform().getChild(i).gameObject();
+        if (child.isDestroyed()) continue;
+        auto entry = child.getComponent<BreakableUI>();
+        if (!entry || entry->level > level_ || !entry->itemTemplate.isPending()) continue;
+        entry->itemTemplate.get();
+        return;
+    }
+}
+
 void TouchUI::update() {
+    readNextItemTemplate();
     auto* input = engine::Input::of(engine());
     if (!input || input->touchCount() == 0) return;
     const engine::Touch& touch = input->getTouch(0);
@@ -115,7 +134,7 @@ void TouchUI::touchBegan(engine::Vector2 position) {
     if (!destructibleUI) return;
     breakable = destructibleUI->getComponent<BreakableUI>();
     if (!breakable || !breakable->itemTemplate || !Environment::instance) return;
-    throwable = engine().instantiate(breakable->itemTemplate, destructibleUI->position(), destructibleUI->rotation(),
+    throwable = engine().instantiate(breakable->itemTemplate.get(), destructibleUI->position(), destructibleUI->rotation(),
                                      &Environment::instance->transform());
     if (!throwable) return;
     throwable->gameObject().setActive(false);

@@ -44,13 +44,17 @@ public:
     void start() override;
     void update() override;
 
-    // Fills the tray with the current environment's entries for the level being started.
+    // Fills the tray with the current environment's entries for the level being started. Their
+    // items are read over the following frames, one a frame in tray order, only those the level
+    // offers; a pick of an item not read yet reads it at once.
     void Init(int level);
     // Slide the tray in (to y = 0) or out (to y = -2 x its height).
     void Show();
     void Hide();
     // Locks (greys, unpickable) or unlocks every entry; the lock images stay hidden.
     void ToggleSoftLock(bool locked);
+    // Lets go of the entries' items (read again when thrown), for a level's teardown.
+    void releaseItems();
 
     // Run state, for tests and the state dump.
     engine::Ref<engine::Rigidbody> heldCopy() const { return throwable; }
@@ -65,6 +69,7 @@ private:
     void recordDragThrow();
     void slide(float from, float to);
     bool pickBlocked() const;
+    void readNextItemTemplate();
     // True when the UI under the screen point includes the object named "Scroll View".
     bool isOverTray(engine::Vector2 position) const;
     // Where the ray from the main camera through the point meets the canvas plane (zero if never).
@@ -77,6 +82,7 @@ private:
     engine::Ref<engine::Rigidbody> throwable;
     engine::Ref<BreakableUI> breakable;
     float timeTouched = 0;
+    int level_ = 0;
 };
 
 }  // namespace ShredderGame

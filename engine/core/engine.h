@@ -4,7 +4,7 @@
 // A frame: input -> fixed steps (fixedUpdate for all, then systems' fixedStep) as the 0.02 s
 // accumulator allows -> pending starts -> update -> timed sequences and delayed calls ->
 // lateUpdate -> layout -> render -> end of frame (deferred destructions, systems' endOfFrame,
-// then a requested scene switch).
+// then a requested scene switch, then templates and assets let go of when it was asked for).
 
 #include "engine/core/asset.h"
 #include "engine/core/engine_system.h"

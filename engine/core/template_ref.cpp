@@ -14,9 +14,10 @@ std::string withoutJson(std::string path) {
 }
 }  // namespace
 
-std::shared_ptr<SceneObject> loadTemplateOnUse(Engine& engine, const std::string& path) {
+std::shared_ptr<SceneObject> loadTemplateOnUse(Engine& engine, const std::string& path,
+                                               std::shared_ptr<const void>& use) {
     std::string why;
-    auto root = engine.templates().load(path, &why);
+    auto root = engine.templates().loadOnUse(path, use, &why);
     if (!root) log::error("template " + path + ": " + why);
     return root;
 }

@@ -1,17 +1,21 @@
 #pragma once
 // A reference to a template that is read from its content file on first use, not when the
 // scene holding the reference loads: for big trees only some runs need (a level's environment).
+// The library keeps what it read while a reference (or a copy) holds it.
 // In a scene file it is written like any template reference, {"template": "content/path"}.
 
 #include "engine/core/reflection.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
 
 namespace detail {
-// The template root at `path` through the engine's library; null (logged) when it cannot be read.
-std::shared_ptr<SceneObject> loadTemplateOnUse(Engine& engine, const std::string& path);
+// The template root at `path` through the engine's library, with the use that keeps it there;
+// null (logged) when it cannot be read.
+std::shared_ptr<SceneObject> loadTemplateOnUse(Engine& engine, const std::string& path,
+                                               std::shared_ptr<const void>& use);
 // The error that the template file at `path` cannot exist; empty when it may be read.
 std::string checkTemplatePath(Engine& engine, const std::string& path);
 }  // namespace detail
@@ -28,13 +32,18 @@ public:
     const std::string& path() const { return path_; }
     bool isSet() const { return loaded_.isSet() || !path_.empty(); }
     bool isLoaded() const { return loaded_.isSet(); }
+    // Set, not read yet and not failed before: the next get() reads the file.
+    bool isPending() const { return !loaded_.isSet() && engine_ && !path_.empty() && !failed_; }
 
     // Reads the template the first time; unset when it cannot be read or has no T.
     const Ref<T>& get() const {
         static_assert(SceneReferenceType<T>);
         if (!loaded_.isSet() && engine_ && !path_.empty() && !failed_) {
-            loaded_ = Ref<T>(detail::adaptReference<T>(detail::loadTemplateOnUse(*engine_, path_)));
-            if (!loaded_.isSet()) failed_ = true;
+            loaded_ = Ref<T>(detail::adaptReference<T>(detail::loadTemplateOnUse(*engine_, path_, use_)));
+            if (!loaded_.isSet()) {
+                failed_ = true;
+                use_.reset();
+            }
         }
         return loaded_;
     }
@@ -42,8 +51,18 @@ public:
     T* operator->() const { return get().operator->(); }
     T& operator*() const { return *get(); }
 
+    // Lets go of a template read from its path (the library may free it once nothing else keeps
+    // it); the next get() reads it again. A reference to an object built in code is kept.
+    void release() {
+        if (!engine_ || path_.empty()) return;
+        loaded_.reset();
+        use_.reset();
+        failed_ = false;
+    }
+
     void reset() {
         loaded_.reset();
+        use_.reset();
         engine_ = nullptr;
         path_.clear();
         failed_ = false;
@@ -53,6 +72,8 @@ private:
     Engine* engine_ = nullptr;
     std::string path_;
     mutable Ref<T> loaded_;
+    // Keeps a template read on use in the library.
+    mutable std::shared_ptr<const void> use_;
     mutable bool failed_ = false;
 };
 

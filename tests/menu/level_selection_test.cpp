@@ -148,6 +148,19 @@ TEST_F(LevelSelectionTest, ALevelStartsInTheEnvironmentWhoseRangeHoldsIt) {
     log::setEcho(true);
 }
 
+// A late level reads its own environment only, not the ones listed before it.
+TEST_F(LevelSelectionTest, ALevelReadsOnlyItsOwnEnvironment) {
+    makeProgress(0, 19);
+    auto menu = makeMenu(twentyPrices());
+    menu->environments.clear();
+    for (int k = 1; k <= 5; ++k)
+        menu->environments.emplace_back(eng(), "Environments/Environment" + std::to_string(k));
+    menu->LoadShredder(17);
+    ASSERT_TRUE(Environment::instance);
+    EXPECT_EQ(Environment::instance->gameObject().name(), "Environment5(Clone)");
+    for (size_t k = 0; k < 4; ++k) EXPECT_FALSE(menu->environments[k].isLoaded()) << k;
+}
+
 TEST_F(LevelSelectionTest, PressedControlsNameTheirLevel) {
     makeProgress(500, 2);
     auto menu = makeMenu(twentyPrices());

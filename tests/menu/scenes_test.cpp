@@ -7,6 +7,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/press_feedback.h"
 #include "foundation/lerper.h"
+#include "shredder/breakable_ui.h"
 #include "shredder/touch_ui.h"
 #include "shredder/tutorial.h"
 
@@ -107,6 +108,38 @@ TEST_F(ShippedScenesTest, ALockedTileAnswersARefusedPressWithItsPadlock) {
     frames(3);
     EXPECT_TRUE(padlock->isBouncing());
     EXPECT_GT(locked.lockButton->transform().localScale().x, 1.05f);
+}
+
+// Levels played in turn and left again free what they read: back in the menu the same templates
+// and assets are held each time, and no environment.
+TEST_F(ShippedScenesTest, LeavingALevelFreesWhatItRead) {
+    prefs().setInt("TutorialDone", 1);
+    play("Main");
+    Menu& menu = *Menu::instance;
+    auto held = [&] { return std::pair{eng().templates().size(), eng().assets().size()}; };
+    auto playAndLeave = [&](int level) {
+        menu.LoadShredder(level);
+        frames(30);  // the tray's items are read
+        ASSERT_TRUE(Environment::instance);
+        auto entry = TouchUI::instance->transform().getChild(0).gameObject().getComponent<BreakableUI>();
+        ASSERT_TRUE(entry && entry->itemTemplate.isLoaded());
+        eng().instantiate(entry->itemTemplate.get(), Vector3{0, 3, 0}, Quaternion::identity(),
+                          &Environment::instance->transform());
+        frames(30);
+        menu.DestroyEnvironment();
+        frames(1);
+        for (const auto& environment : menu.environments)
+            EXPECT_FALSE(eng().templates().isLoaded(environment.path())) << environment.path();
+    };
+    playAndLeave(0);
+    const auto afterOne = held();
+    for (int round = 0; round < 2; ++round) {
+        for (int level : {5, 19, 0, 10}) {
+            SCOPED_TRACE(level);
+            playAndLeave(level);
+            EXPECT_EQ(held(), afterOne);
+        }
+    }
 }
 
 TEST_F(ShippedScenesTest, ALevelRoundTripAndTheLanguageToggle) {

@@ -111,14 +111,19 @@ protected:
         return eng().templates().load(path)->getComponent<ShredderGame::BreakableUI>();
     }
 
-    // An environment whose tray offers `entries` (name, level); `viewpoints` names its viewpoint
-    // children. It is started (after a frame) with the tray filled for `level`.
-    Ref<ShredderGame::Environment> startEnvironment(const std::vector<std::pair<std::string, int>>& entries, int level,
+    struct TrayEntry {
+        std::string name;
+        int level = 0;
+        std::string item = "Items/rubber_duck";
+    };
+    // An environment whose tray offers `entries`; `viewpoints` names its viewpoint children. It
+    // is started (after a frame) with the tray filled for `level`.
+    Ref<ShredderGame::Environment> startEnvironment(const std::vector<TrayEntry>& entries, int level,
                                                     const std::vector<std::string>& viewpoints = {"Front"}) {
         auto root = eng().createObject("Environment");
         root->setActive(false);
         auto env = root->addComponent<ShredderGame::Environment>();
-        for (const auto& [name, entryLevel] : entries) env->breakables.push_back(entryTemplate(name, entryLevel));
+        for (const TrayEntry& e : entries) env->breakables.push_back(entryTemplate(e.name, e.level, e.item));
         auto angles = eng().createObject("Camera Angles", &root->transform());
         for (size_t i = 0; i < viewpoints.size(); ++i) {
             auto view = eng().createObject(viewpoints[i], &angles->transform());

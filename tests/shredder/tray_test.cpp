@@ -72,6 +72,27 @@ TEST_F(TrayTest, EntriesShowTheirLevelAndLockAboveThePlayersLevel) {
     EXPECT_FALSE(entry(2)->lockImage->activeSelf());
 }
 
+// The items are read after the tray is filled, one a frame in tray order, and only those the
+// level offers.
+TEST_F(TrayTest, ItemsAreReadOneAFrameAfterTheTrayIsFilled) {
+    env_ = startEnvironment({{"Rubber Duck", 1}, {"Mug", 2, "Items/mug"}, {"Hammer", 3, "Items/hammer"}}, 2);
+    ASSERT_EQ(tray_->transform().childCount(), 3);
+    auto read = [&] {
+        std::string states;
+        for (int i = 0; i < 3; ++i) states += entry(i)->itemTemplate.isLoaded() ? 'r' : '-';
+        return states;
+    };
+    EXPECT_EQ(read(), "r--") << "the filling frame reads the first";
+    touch(TouchPhase::Began, entryOnScreen(1));
+    EXPECT_EQ(read(), "rr-");
+    ASSERT_TRUE(tray_->heldCopy());
+    EXPECT_EQ(tray_->heldCopy()->gameObject().name(), "Mug(Clone)");
+    touch(TouchPhase::Ended, entryOnScreen(1));
+    frames(3);
+    EXPECT_EQ(read(), "rr-") << "the locked entry's item is never read";
+    EXPECT_TRUE(env_->breakables[2]->itemTemplate.isPending()) << "nor is the template's own reference";
+}
+
 TEST_F(TrayTest, AQuickTapFlingsTheItemUpwardsWithTheClick) {
     startLevelTwo();
     const Vector2 at = entryOnScreen(0);

@@ -79,4 +79,43 @@ TEST_F(TemplateRefs, MissingFileFailsTheSceneAndBadContentFailsTheUse) {
     EXPECT_FALSE(plain);
 }
 
+// A template read on use goes once no reference holds it, with what only it read; what a scene
+// or code read, and what such a template read, stays.
+TEST_F(TemplateRefs, ATemplateNoReferenceHoldsIsFreed) {
+    writeFile("Items/Handle.json", R"({"name": "Handle"})");
+    writeFile("Items/Cup.json", R"({"name": "Cup", "components": [{"type": "Probe"}],
+        "children": [{"template": "Items/Handle"}]})");
+    writeFile("Items/Saucer.json", R"({"name": "Saucer", "children": [{"template": "Items/Handle"}]})");
+    writeFile("Items/Plate.json", R"({"name": "Plate", "components": [{"type": "Probe"}]})");
+    TemplateLibrary& library = eng().templates();
+
+    TemplateRef<Probe> cup(eng(), "Items/Cup");
+    ASSERT_TRUE(cup);
+    const Ref<Probe> first = cup.get();
+    TemplateRef<Probe> copy = cup;
+    cup.release();
+    EXPECT_TRUE(cup.isPending());
+    EXPECT_EQ(library.releaseUnused(), 0) << "the copy holds it";
+    copy.release();
+    EXPECT_EQ(library.releaseUnused(), 2) << "the cup, then the handle only it read";
+    EXPECT_FALSE(first) << "destroyed";
+    EXPECT_FALSE(library.isLoaded("Items/Handle"));
+    ASSERT_TRUE(cup) << "read again on the next use";
+    EXPECT_NE(cup.get().get(), first.get());
+
+    ASSERT_TRUE(library.load("Items/Saucer"));
+    ASSERT_TRUE(library.load("Items/Plate"));
+    TemplateRef<Probe> plate(eng(), "Items/Plate");
+    ASSERT_TRUE(plate);
+    cup.release();
+    plate.release();
+    // Asked for, the release runs at the end of the frame.
+    library.releaseUnusedAtFrameEnd();
+    eng().frame(1.0f / 60);
+    EXPECT_FALSE(library.isLoaded("Items/Cup"));
+    EXPECT_TRUE(library.isLoaded("Items/Handle")) << "the saucer read it";
+    EXPECT_TRUE(library.isLoaded("Items/Plate")) << "code read it";
+    EXPECT_TRUE(library.isLoaded("Items/Saucer"));
+}
+
 }  // namespace
