@@ -51,6 +51,8 @@ void TouchUI::start() {
 
 void TouchUI::Init(int level) {
     level_ = level;
+    // The previous entries' models go with them once they are gone, unless the new ones share them.
+    if (transform().childCount() > 0) engine().templates().releaseUnusedAtFrameEnd();
     for (int i = 0; i < transform().childCount(); ++i) engine().destroy(transform().getChild(i).gameObjectRef());
     if (Environment::instance) {
         const engine::Vector3 position = transform().position();

@@ -30,19 +30,12 @@ std::shared_ptr<Asset> AssetLibrary::loadAny(std::type_index type, const std::st
     return asset;
 }
 
-std::set<const Asset*> AssetLibrary::unused() const {
-    std::set<const Asset*> result;
-    for (const auto& [key, asset] : cache_)
-        if (asset.use_count() == 1) result.insert(asset.get());
-    return result;
-}
-
-int AssetLibrary::releaseUnused(const std::set<const Asset*>& keep) {
+int AssetLibrary::releaseUnused() {
     int released = 0;
     for (bool changed = true; changed;) {
         changed = false;
         for (auto it = cache_.begin(); it != cache_.end();) {
-            if (it->second.use_count() == 1 && !keep.count(it->second.get())) {
+            if (it->second.use_count() == 1) {
                 it = cache_.erase(it);
                 ++released;
                 changed = true;

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -48,10 +47,8 @@ public:
     }
     std::shared_ptr<Asset> loadAny(std::type_index type, const std::string& path, std::string* error);
     void clear() { cache_.clear(); }
-    // The assets only the cache holds.
-    std::set<const Asset*> unused() const;
-    // Drops the assets only the cache holds (and then what only they held), except `keep`; how many.
-    int releaseUnused(const std::set<const Asset*>& keep = {});
+    // Drops the assets only the cache holds (and then what only they held); how many.
+    int releaseUnused();
     size_t size() const { return cache_.size(); }
 
 private:

@@ -249,13 +249,10 @@ void Engine::runEndOfFrame() {
         loadSceneNow(name);
     }
     graveyard_.clear();
-    // Assets idle already before are kept: only what the freed templates held goes.
     if (templates_.takeReleaseRequest()) {
-        const auto idle = assets_.unused();
-        if (templates_.releaseUnused() > 0) {
-            graveyard_.clear();
-            assets_.releaseUnused(idle);
-        }
+        templates_.releaseUnused();
+        graveyard_.clear();
+        assets_.releaseUnused();
     }
 }
 

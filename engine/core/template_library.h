@@ -31,7 +31,8 @@ public:
     void add(const std::string& path, std::shared_ptr<SceneObject> root);
     // Destroys the templates nothing keeps (see above); how many.
     int releaseUnused();
-    // Asks the engine for releaseUnused() at the end of this frame, after its destructions.
+    // Asks the engine for releaseUnused() at the end of this frame, after its destructions, and
+    // for its assets' releaseUnused() after that.
     void releaseUnusedAtFrameEnd() { releaseRequested_ = true; }
     bool takeReleaseRequest() { return std::exchange(releaseRequested_, false); }
     bool isLoaded(const std::string& path) const;

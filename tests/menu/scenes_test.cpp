@@ -11,6 +11,8 @@
 #include "shredder/touch_ui.h"
 #include "shredder/tutorial.h"
 
+#include <map>
+
 using namespace menutest;
 
 namespace {
@@ -110,8 +112,9 @@ TEST_F(ShippedScenesTest, ALockedTileAnswersARefusedPressWithItsPadlock) {
     EXPECT_GT(locked.lockButton->transform().localScale().x, 1.05f);
 }
 
-// Levels played in turn and left again free what they read: back in the menu the same templates
-// and assets are held each time, and no environment.
+// Levels played in turn and left again free what they read: back in the menu no environment is
+// held, and after each level the same templates and assets as the last time it was played (the
+// tray keeps the last level's entries).
 TEST_F(ShippedScenesTest, LeavingALevelFreesWhatItRead) {
     prefs().setInt("TutorialDone", 1);
     play("Main");
@@ -131,13 +134,13 @@ TEST_F(ShippedScenesTest, LeavingALevelFreesWhatItRead) {
         for (const auto& environment : menu.environments)
             EXPECT_FALSE(eng().templates().isLoaded(environment.path())) << environment.path();
     };
-    playAndLeave(0);
-    const auto afterOne = held();
-    for (int round = 0; round < 2; ++round) {
-        for (int level : {5, 19, 0, 10}) {
+    std::map<int, std::pair<size_t, size_t>> after;
+    for (int round = 0; round < 3; ++round) {
+        for (int level : {0, 5, 19, 10}) {
             SCOPED_TRACE(level);
             playAndLeave(level);
-            EXPECT_EQ(held(), afterOne);
+            if (round == 0) after[level] = held();
+            else EXPECT_EQ(held(), after[level]);
         }
     }
 }
