@@ -10,16 +10,11 @@ void LocalizedText::LocalizeText() {
     if (!manager) return;
     auto text = label();
     if (!text) return;
-    if (key.empty()) {
-        text->text.clear();
-        return;
-    }
-    text->text = manager->GetLocalizedValue(key);
+    text->text = key.empty() ? composedText : manager->GetLocalizedValue(key) + extraText;
     text->language = std::string(fontLanguageOf(LocalizationManager::LanguageName));
     if (LocalizationManager::LanguageName == "Arabic") {
         if (!dontFlipLine) text->lineSpacing = -1;
     } else {
         text->lineSpacing = 1;
     }
-    text->text += extraText;
 }

@@ -30,6 +30,7 @@ class ConfettiBurst;
 class Environment;
 class LevelButton;
 class Popup;
+struct PopupText;
 class RateUs;
 class Tutorial;
 
@@ -124,7 +125,7 @@ private:
     // remote value for this store and version is true.
     static void applyRemoteLock(engine::Engine& engine);
     void startLevel(LevelButton& button, const engine::Ref<Environment>& environmentTemplate);
-    void offerLevel(const std::string& title, const std::string& message, const std::string& confirmLabel,
+    void offerLevel(const std::string& title, const PopupText& message, const std::string& confirmLabel,
                     int levelIndex, int price, std::function<void(Menu&, int)> then);
     void buyLevel(int levelIndex, int price);
     LevelButton* pressedLevelButton(bool searchAncestors) const;

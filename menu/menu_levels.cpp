@@ -126,7 +126,7 @@ void Menu::ActivateLevel(int levelIndex) {
                   lookUp(" for ") + price;
     }
     const int level = button->levelIndex;
-    offerLevel("Upgrade Level", message, "Sure!", level, button->coinsRequired, [](Menu& menu, int bought) {
+    offerLevel("Upgrade Level", PopupText::Composed(message), "Sure!", level, button->coinsRequired, [](Menu& menu, int bought) {
         menu.LoadShredder(bought);
     });
 }
@@ -147,7 +147,7 @@ void Menu::NotifyUnlock() {
     } else {
         message = lookUp(key) + std::to_string(next + 1) + lookUp(" for ") + std::to_string(price) + "?";
     }
-    offerLevel("Level Unlocked", message, "Go!", next, price, [](Menu& menu, int bought) {
+    offerLevel("Level Unlocked", PopupText::Composed(message), "Go!", next, price, [](Menu& menu, int bought) {
         menu.DestroyEnvironment();
         menu.LoadShredder(bought);
     });
@@ -156,7 +156,7 @@ void Menu::NotifyUnlock() {
 // The offer both ways of buying make: "Not now" only closes the dialog; confirming pays, unlocks
 // the level, clears the pending offer, refreshes the buttons, closes the dialog and goes on with
 // `then`.
-void Menu::offerLevel(const std::string& title, const std::string& message, const std::string& confirmLabel,
+void Menu::offerLevel(const std::string& title, const PopupText& message, const std::string& confirmLabel,
                       int levelIndex, int price, std::function<void(Menu&, int)> then) {
     auto menu = self<Menu>();
     auto dialog = popup;

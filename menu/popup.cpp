@@ -7,9 +7,10 @@ namespace ShredderGame {
 
 namespace {
 
-void showText(const engine::Ref<LocalizedText>& label, const std::string& key) {
+void showText(const engine::Ref<LocalizedText>& label, const PopupText& text) {
     if (!label) return;
-    label->key = key;
+    label->key = text.key;
+    label->composedText = text.composed;
     label->LocalizeText();
 }
 
@@ -27,7 +28,7 @@ void Popup::rewire(const engine::Ref<engine::Button>& button, const Action& acti
     });
 }
 
-void Popup::ShowPopup(const std::string& title, const std::string& message, const std::string& okButtonLabel,
+void Popup::ShowPopup(const PopupText& title, const PopupText& message, const PopupText& okButtonLabel,
                       const std::optional<std::string>& cancelButtonLabel, Action okCallback, Action cancelCallback,
                       Action watchAdCallback) {
     closing_ = false;

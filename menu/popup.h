@@ -14,8 +14,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ShredderGame {
+
+// A text of the dialog: a catalogue key, which the dialog looks up, or a text already composed in
+// the current language from looked-up pieces ("Level " and a number), which it shows as it is.
+struct PopupText {
+    PopupText(const char* key) : key(key) {}
+    PopupText(std::string key) : key(std::move(key)) {}
+    static PopupText Composed(std::string text) {
+        PopupText t{std::string()};
+        t.composed = std::move(text);
+        return t;
+    }
+    std::string key;
+    std::string composed;
+};
 
 class Popup : public engine::Component {
 public:
@@ -36,11 +51,11 @@ public:
 
     Popup() { wantsUpdate_ = wantsFixedUpdate_ = wantsLateUpdate_ = false; }
 
-    // Every string is looked up as a localization key (a text that is no key shows as it is).
-    // An empty cancel label hides the cancel button; a missing one (nullopt) counts as
-    // non-empty. Absent actions leave their buttons without an action; without a watch-video
-    // action the watch-video button is hidden.
-    void ShowPopup(const std::string& title, const std::string& message, const std::string& okButtonLabel,
+    // Every string is looked up as a localization key (a text that is no key shows as it is);
+    // composed texts are shown as they are. An empty cancel label hides the cancel button; a
+    // missing one (nullopt) counts as non-empty. Absent actions leave their buttons without an
+    // action; without a watch-video action the watch-video button is hidden.
+    void ShowPopup(const PopupText& title, const PopupText& message, const PopupText& okButtonLabel,
                    const std::optional<std::string>& cancelButtonLabel, Action okCallback, Action cancelCallback,
                    Action watchAdCallback);
     // Its buttons take no presses from here until the next ShowPopup.

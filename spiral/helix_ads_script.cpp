@@ -6,6 +6,8 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/rewarded_video.h"
+#include "localization/localization_manager.h"
+#include "spiral/helix_audio.h"
 #include "spiral/helix_game.h"
 
 namespace Gyrelle {
@@ -18,10 +20,11 @@ bool debugLinesIn(const engine::PreferenceStore* prefs) {
 }  // namespace
 
 void HelixAdsScript::awake() {
-    // The launch configuration stands in for the build's store and debug switch.
+    // The launch configuration stands in for the build's store, debug and test-suite switches.
     if (auto* config = engine().service<engine::LaunchConfig>()) {
         if (config->store) storeSource = *config->store;
         if (config->debug) isDebug = *config->debug;
+        if (config->mediationTestSuite) showMediationTestSuites = *config->mediationTestSuite;
     }
 }
 
@@ -88,7 +91,20 @@ void HelixAdsScript::initializePartnersAdNetworks() {
     network->initializeFirstPartner();
     network->initializeSecondPartner(partnerAdUnitId);
     network->initialize(appId);
-    if (showMediationTestSuites) network->openMediationTestSuite(appId);
+    if (!showMediationTestSuites) return;
+    engine::TestSuiteTexts texts;
+    texts.title = LocalizationManager::LookUp("Mediation Test Suite");
+    texts.network = LocalizationManager::LookUp("Rewarded video network");
+    texts.firstPartner = LocalizationManager::LookUp("First mediation partner");
+    texts.secondPartner = LocalizationManager::LookUp("Second mediation partner");
+    texts.rewardedVideo = LocalizationManager::LookUp("Rewarded video");
+    texts.initialized = LocalizationManager::LookUp("Initialized");
+    texts.notInitialized = LocalizationManager::LookUp("Not initialized");
+    texts.loaded = LocalizationManager::LookUp("Loaded");
+    texts.notLoaded = LocalizationManager::LookUp("Not loaded");
+    texts.close = LocalizationManager::LookUp("Close");
+    network->setTestSuiteTexts(texts);
+    network->openMediationTestSuite(appId);
 }
 
 void HelixAdsScript::RemoteSettingsUpdateCompleted(bool, bool, int) {
@@ -118,6 +134,11 @@ void HelixAdsScript::loadRewardedAd() { rewardedAd_->load(engine::AdRequest{}, r
 
 bool HelixAdsScript::showRewardedAd() {
     if (!rewardedAd_ || !rewardedAd_->isLoaded()) return false;
+    // The video's sound follows the game's sound switch as it is now.
+    if (auto* network = engine().service<engine::RewardedVideoNetwork>()) {
+        auto* prefs = engine().service<engine::PreferenceStore>();
+        network->setApplicationVolume(prefs && prefs->getInt(HelixAudio::kVolumeKey, 1) != 1 ? 0.0f : 1.0f);
+    }
     rewardedAd_->show();
     return true;
 }

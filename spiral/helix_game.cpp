@@ -137,7 +137,7 @@ void HelixGame::LostPlatform() {
     std::string message = LocalizationManager::LookUp("You reached a score of ") + number(t.score);
     // A space keeps the sentence off the number ("... of 30 You set ...").
     if (t.score >= highscore_) message += " " + LocalizationManager::LookUp("You set a new high score!");
-    SimplePopup(message, "Retry", "Go to menu", "Game Over", watchOffer());
+    SimplePopup(ShredderGame::PopupText::Composed(message), "Retry", "Go to menu", "Game Over", watchOffer());
 }
 
 void HelixGame::LostEnd() {
@@ -145,7 +145,7 @@ void HelixGame::LostEnd() {
     const std::string target = targetText ? targetText->text : std::string();
     const std::string message =
         LocalizationManager::LookUp("You did not reach the target score of ") + LocalizationManager::ConvertNumber(target);
-    SimplePopup(message, "Retry", "Go to menu", "", {});
+    SimplePopup(ShredderGame::PopupText::Composed(message), "Retry", "Go to menu", "", {});
 }
 
 void HelixGame::Won() {
@@ -153,7 +153,8 @@ void HelixGame::Won() {
     level_ += 1;
     WriteStoredNumber(engine(), kLevelKey, level_);
     if (level_ < levelCount()) {
-        SimplePopup("Congratulations, you've finished!", levelTitle(level_ + 1), "Go to menu", levelTitle(level_), {});
+        SimplePopup("Congratulations, you've finished!", ShredderGame::PopupText::Composed(levelTitle(level_ + 1)),
+                    "Go to menu", ShredderGame::PopupText::Composed(levelTitle(level_)), {});
         return;
     }
     // The holder of the menu scene stays published after its scene is gone.
@@ -164,10 +165,10 @@ void HelixGame::Won() {
                 "Congratulations!", {});
 }
 
-void HelixGame::SimplePopup(const std::string& message, const std::string& okButtonLabel,
-                            const std::string& cancelButtonLabel, std::string title,
+void HelixGame::SimplePopup(const ShredderGame::PopupText& message, const ShredderGame::PopupText& okButtonLabel,
+                            const std::string& cancelButtonLabel, ShredderGame::PopupText title,
                             ShredderGame::Popup::Action adCallback) {
-    if (title.empty()) title = levelTitle(level_ + 1);
+    if (title.key.empty() && title.composed.empty()) title = ShredderGame::PopupText::Composed(levelTitle(level_ + 1));
     popup->ShowPopup(title, message, okButtonLabel, cancelButtonLabel, [this] { ReloadScene(); },
                      [this] { GoToMenu(); }, std::move(adCallback));
 }
@@ -190,7 +191,7 @@ void HelixGame::WatchVideo() {
 }
 
 void HelixGame::NoticeBeforeBrokenPopup(const std::string& title, const std::string& message) {
-    popup->ShowPopup(title, LocalizationManager::LookUp(message), LocalizationManager::LookUp("Okay"), std::string(),
+    popup->ShowPopup(title, message, "Okay", std::string(),
                      [this] {
                          popup->ClosePopup();
                          LostPlatform();
@@ -226,11 +227,13 @@ void HelixGame::didNotWatchFullVideo() {
 }
 
 engine::Sequence HelixGame::ShowTimer() {
+    if (timerBacking) timerBacking->setActive(true);
     for (float t = kContinueSeconds; t > 0; t -= engine().time().deltaTime()) {
         setText(timerText, number(int64_t(std::ceil(t))));
         co_await engine::nextFrame();
     }
     setText(timerText, "");
+    if (timerBacking) timerBacking->setActive(false);
 }
 
 engine::Sequence HelixGame::ResumeAfter(float seconds) {

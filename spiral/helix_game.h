@@ -15,6 +15,7 @@
 #include <string>
 
 namespace engine {
+class SceneObject;
 class Text;
 }
 
@@ -40,6 +41,8 @@ public:
     engine::Ref<engine::Text> targetText;
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::Text> timerText;
+    // Shown behind the countdown while it runs (optional).
+    engine::Ref<engine::SceneObject> timerBacking;
     engine::Ref<HelixText> platformText;
     engine::Ref<ShredderGame::Popup> popup;
     engine::Ref<HelixLevels> levels;
@@ -74,8 +77,10 @@ private:
     int32_t levelCount() const;
     // localized "Level " followed by the number n.
     std::string levelTitle(int32_t n) const;
-    void SimplePopup(const std::string& message, const std::string& okButtonLabel, const std::string& cancelButtonLabel,
-                     std::string title, ShredderGame::Popup::Action adCallback);
+    // An empty title is the level title.
+    void SimplePopup(const ShredderGame::PopupText& message, const ShredderGame::PopupText& okButtonLabel,
+                     const std::string& cancelButtonLabel, ShredderGame::PopupText title,
+                     ShredderGame::Popup::Action adCallback);
     ShredderGame::Popup::Action watchOffer();
     // A one-button notice whose button brings back the broken popup.
     void NoticeBeforeBrokenPopup(const std::string& title, const std::string& message);

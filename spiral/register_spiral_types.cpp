@@ -125,6 +125,7 @@ void registerSpiralTypes(engine::TypeRegistry& registry) {
         .field("targetText", &HelixGame::targetText)
         .field("levelText", &HelixGame::levelText)
         .field("timerText", &HelixGame::timerText)
+        .field("timerBacking", &HelixGame::timerBacking)
         .field("platformText", &HelixGame::platformText)
         .field("popup", &HelixGame::popup)
         .field("levels", &HelixGame::levels)

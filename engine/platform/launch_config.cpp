@@ -65,12 +65,12 @@ bool parseLaunchConfig(std::string_view text, LaunchConfig& config, std::string&
             }
         } else if (name == "store") {
             if (!readText(result.store)) return false;
-        } else if (name == "debug") {
+        } else if (name == "debug" || name == "mediation_test_suite") {
             if (!value.is_boolean()) {
-                error = "\"debug\": expected true or false";
+                error = "\"" + name + "\": expected true or false";
                 return false;
             }
-            result.debug = value.get<bool>();
+            (name == "debug" ? result.debug : result.mediationTestSuite) = value.get<bool>();
         } else if (name == "video_outcomes") {
             if (!value.is_array()) {
                 error = "\"video_outcomes\": expected an array";

@@ -1,7 +1,7 @@
 #pragma once
 // The game's launch configuration file (--config): JSON with the optional members
 // "backend_url", "android_key", "ios_key", "remote_settings_url", "store", "debug",
-// "video_outcomes" (the outcomes of the rewarded videos loaded in turn: "watched", "closed_early",
+// "mediation_test_suite" (open the video network's mediation test suite), "video_outcomes" (the outcomes of the rewarded videos loaded in turn: "watched", "closed_early",
 // "no_fill", "failed_load") and "ad_identifiers" (replaces the content file "ads.json").
 // Absent members keep the scene's or the build's value. The platform keys are secrets: they are
 // never logged, and describe() shows only whether they are set.
@@ -23,6 +23,7 @@ struct LaunchConfig {
     std::optional<std::string> remoteSettingsUrl;
     std::optional<std::string> store;
     std::optional<bool> debug;
+    std::optional<bool> mediationTestSuite;
     std::vector<VideoOutcome> videoOutcomes;
     std::optional<AdIdentifiers> adIdentifiers;
 

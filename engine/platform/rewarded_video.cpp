@@ -150,6 +150,8 @@ void ScriptedVideoNetwork::openMediationTestSuite(const std::string& appId) {
     testSuiteOpen_ = true;
 }
 
+void ScriptedVideoNetwork::setApplicationVolume(float volume) { applicationVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+
 void ScriptedVideoNetwork::load(const AdRequest&, const std::string& adUnitId) {
     calls_.push_back("load " + adUnitId);
     if (state_ == State::Showing) {

@@ -62,6 +62,18 @@ private:
     int nextId_ = 1;
 };
 
+// What the mediation test suite says, in the player's language; the game supplies it. An empty
+// text is left out.
+struct TestSuiteTexts {
+    std::string title;
+    std::string network;  // the network's name
+    std::string firstPartner, secondPartner;
+    std::string rewardedVideo;
+    std::string initialized, notInitialized;
+    std::string loaded, notLoaded;
+    std::string close;
+};
+
 class RewardedVideoNetwork {
 public:
     virtual ~RewardedVideoNetwork() = default;
@@ -70,6 +82,10 @@ public:
     virtual void initializeSecondPartner(const std::string& adUnitId) = 0;
     virtual void openMediationTestSuite(const std::string& appId) = 0;
     virtual RewardedVideo& rewardedVideo() = 0;
+    // The game's sound volume, 0 (muted) to 1, for the videos' sound.
+    virtual void setApplicationVolume(float volume) = 0;
+    // The texts of a test suite that has none of its own; a vendor's network may ignore them.
+    virtual void setTestSuiteTexts(const TestSuiteTexts& texts) = 0;
 };
 
 // The identifiers of the network for each store group and its test identifiers, read from a
@@ -122,6 +138,8 @@ public:
     void initializeSecondPartner(const std::string& adUnitId) override;
     void openMediationTestSuite(const std::string& appId) override;
     RewardedVideo& rewardedVideo() override { return *this; }
+    void setApplicationVolume(float volume) override;
+    void setTestSuiteTexts(const TestSuiteTexts& texts) override { testSuiteTexts_ = texts; }
 
     void load(const AdRequest& request, const std::string& adUnitId) override;
     bool isLoaded() const override { return state_ == State::Loaded; }
@@ -135,6 +153,8 @@ public:
     bool initialized() const { return initialized_; }
     const std::string& appId() const { return appId_; }
     const std::vector<Partner>& partners() const { return partners_; }
+    float applicationVolume() const { return applicationVolume_; }
+    const TestSuiteTexts& testSuiteTexts() const { return testSuiteTexts_; }
     bool testSuiteOpen() const { return testSuiteOpen_; }
     void closeTestSuite() { testSuiteOpen_ = false; }
     // The order of the calls made to the network, for logs and checks ("partner 1", "partner 2
@@ -159,6 +179,8 @@ private:
     int loadsStarted_ = 0;
     bool initialized_ = false;
     bool testSuiteOpen_ = false;
+    float applicationVolume_ = 1;
+    TestSuiteTexts testSuiteTexts_;
     std::string appId_;
     std::string adUnitId_;
     std::vector<Partner> partners_{Partner{"partner 1", false, ""}, Partner{"partner 2", false, ""}};

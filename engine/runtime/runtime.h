@@ -50,6 +50,7 @@ class Engine;
 class Input;
 class ScriptRunner;
 class TextEngine;
+class VideoOverlay;
 class WindowHost;
 
 // What shows the frames.
@@ -126,6 +127,8 @@ public:
     Input* input() { return input_.get(); }
     // Null with Display::None.
     Window* window() { return window_; }
+    // The rewarded videos' overlay; null without the platform services.
+    VideoOverlay* videoOverlay() { return videoOverlay_.get(); }
 
     // The first scene of the content folder's project.json ("firstScene"), else `fallback`.
     std::string projectFirstScene(const std::string& fallback) const;
@@ -143,7 +146,7 @@ private:
     void installPlatform();
     void installVideoNetwork();
     std::shared_ptr<ScriptedVideoNetwork> videoNetwork_;
-    std::shared_ptr<class VideoOverlay> videoOverlay_;
+    std::shared_ptr<VideoOverlay> videoOverlay_;
     void installScript();
     void installDisplayAndInput();
 

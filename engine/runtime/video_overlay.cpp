@@ -1,10 +1,17 @@
 #include "engine/runtime/video_overlay.h"
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/rewarded_video.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/text/text_engine.h"
+#include "engine/ui/ui_mesh.h"
+#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +56,25 @@ void digit(OverlayDrawList& out, int d, Vector2 at, float w, const Color& color)
     seg(6, {0, h / 2 - t / 2}, {w, h / 2 + t / 2});
 }
 
+bool inside(Vector2 p, Vector2 min, Vector2 max, float slack) {
+    return p.x >= min.x - slack && p.x <= max.x + slack && p.y >= min.y - slack && p.y <= max.y + slack;
+}
+
+// The test suite's layout in points: a title, four rows and the close button below them.
+constexpr float kSuiteTop = 40, kSuiteTitle = 56, kSuiteRow = 76, kSuiteGap = 20, kSuiteButton = 52;
+constexpr int kSuiteRows = 4;
+constexpr float kSuiteHeight = kSuiteTop + kSuiteTitle + kSuiteRows * kSuiteRow + kSuiteGap + kSuiteButton + 40;
+
+// Pixels per point of the test suite: the overlay's, smaller where the screen is too short for it.
+float suiteUnit(int height, float unit) { return std::min(unit, float(height) / kSuiteHeight); }
+
+// The suite's panel: centred, at most 480 points wide.
+void suitePanel(int width, float unit, float& left, float& right) {
+    const float panel = std::min(float(width) - 32 * unit, 480 * unit);
+    left = (float(width) - panel) / 2;
+    right = left + panel;
+}
+
 }  // namespace
 
 float VideoOverlay::unitFor(int width, int height, float dpi) {
@@ -61,6 +87,14 @@ void VideoOverlay::closeRect(int width, int height, float unit, Vector2& min, Ve
     min = {max.x - size, max.y - size};
 }
 
+void VideoOverlay::testSuiteCloseRect(int width, int height, float unit, Vector2& min, Vector2& max) {
+    const float u = suiteUnit(height, unit);
+    const float top = float(height) - (kSuiteTop + kSuiteTitle + kSuiteRows * kSuiteRow + kSuiteGap) * u;
+    const float half = 110 * u, cx = float(width) / 2;
+    min = {cx - half, top - kSuiteButton * u};
+    max = {cx + half, top};
+}
+
 void VideoOverlay::beginFrame() {
     const bool covering = network_.showing() || network_.testSuiteOpen();
     if (input_) input_->setCaptured(covering);
@@ -68,20 +102,50 @@ void VideoOverlay::beginFrame() {
     if (!covering || !input_) return;
     const Screen& screen = Screen::of(engine_);
     const float unit = unitFor(screen.width, screen.height, screen.dpi);
+    // A little slack around the controls: they are small on a phone.
+    const float slack = 12 * unit;
     for (const Touch& touch : input_->capturedTouches()) {
         if (touch.phase != TouchPhase::Ended) continue;
+        Vector2 min, max;
         if (network_.testSuiteOpen()) {
-            network_.closeTestSuite();
+            testSuiteCloseRect(screen.width, screen.height, unit, min, max);
+            if (inside(touch.position, min, max, slack)) network_.closeTestSuite();
             continue;
         }
-        Vector2 min, max;
         closeRect(screen.width, screen.height, unit, min, max);
-        // A little slack around the control: it is small on a phone.
-        const float slack = 12 * unit;
-        if (touch.position.x >= min.x - slack && touch.position.x <= max.x + slack && touch.position.y >= min.y - slack &&
-            touch.position.y <= max.y + slack)
-            network_.closeVideo();
+        if (inside(touch.position, min, max, slack)) network_.closeVideo();
     }
+}
+
+void VideoOverlay::syncSound() {
+    if (!network_.showing()) {
+        stopSound();
+        return;
+    }
+    AudioSystem* audio = AudioSystem::of(engine_);
+    if (!audio) return;
+    const float volume = network_.applicationVolume();
+    if (voice_ && audio->backend().isPlaying(voice_)) {
+        if (volume != voiceVolume_) audio->backend().update(voice_, {volume, 1, true});
+        voiceVolume_ = volume;
+        return;
+    }
+    if (soundMissing_) return;
+    std::string error;
+    Ref<AudioClip> clip = engine_.assets().load<AudioClip>(kSoundClip, &error);
+    if (!clip) {
+        log::warning("Video overlay: " + error + "; the video plays without sound");
+        soundMissing_ = true;
+        return;
+    }
+    voice_ = audio->backend().play(*clip, {volume, 1, true});
+    voiceVolume_ = volume;
+}
+
+void VideoOverlay::stopSound() {
+    if (!voice_) return;
+    if (AudioSystem* audio = AudioSystem::of(engine_)) audio->backend().stop(voice_);
+    voice_ = 0;
 }
 
 void VideoOverlay::draw() {
@@ -152,23 +216,69 @@ void VideoOverlay::drawVideo(OverlayDrawList& out, int width, int height, float 
     }
 }
 
-void VideoOverlay::drawTestSuite(OverlayDrawList& out, int width, int height, float unit) const {
-    const float w = float(width), h = float(height);
-    quad(out, {0, 0}, {w, h}, {0.08f, 0.09f, 0.12f, 0.92f});
-    // One row for the network, one per partner: a status light and a bar as long as its name.
-    const float row = 56 * unit, margin = 24 * unit, light = 24 * unit;
-    float y = h - margin - row;
-    auto line = [&](bool on, size_t nameLength) {
-        quad(out, {margin, y}, {w - margin, y + row - 8 * unit}, kPanel);
-        quad(out, {margin + 12 * unit, y + (row - 8 * unit - light) / 2}, {margin + 12 * unit + light, y + (row - 8 * unit + light) / 2},
-             on ? kOn : kOff);
-        const float bar = std::min(w - 3 * margin - light, float(nameLength) * 14 * unit);
-        quad(out, {margin + 24 * unit + light, y + row * 0.3f}, {margin + 24 * unit + light + bar, y + row * 0.45f}, kDim);
-        y -= row;
+void VideoOverlay::drawTestSuite(OverlayDrawList& out, int width, int height, float overlayUnit) {
+    const TestSuiteTexts& texts = network_.testSuiteTexts();
+    const float w = float(width), h = float(height), u = suiteUnit(height, overlayUnit);
+    quad(out, {0, 0}, {w, h}, {0.08f, 0.09f, 0.12f, 0.94f});
+    float left = 0, right = 0;
+    suitePanel(width, u, left, right);
+
+    UiSystem* ui = UiSystem::of(engine_);
+    // Text in a box (pixels, origin bottom-left); nothing without the UI's glyph textures.
+    auto write = [&](const std::string& text, Vector2 boxMin, Vector2 boxSize, float size, TextAnchor align,
+                     const Color& color) {
+        if (text.empty() || !ui) return;
+        TextSettings settings;
+        settings.fontSize = size;
+        settings.alignment = align;
+        settings.wrap = false;
+        TextEngine& engine = textEngine(engine_);
+        const float fitted = engine.fittingFontSize(text, settings, boxSize, size * 0.6f);
+        settings.fontSize = fitted;
+        const TextLayout laid = engine.layout(text, settings, boxMin, boxSize);
+        ui->renderResources().syncGlyphPages(engine_);
+        UiDrawCommand glyphs;
+        glyphs.texture = UiTexture::Glyphs;
+        for (const GlyphQuad& q : laid.quads) {
+            glyphs.glyphPage = q.page;
+            if (const Texture* page = ui->renderResources().textureFor(engine_, glyphs))
+                out.addQuad(page, q.min, q.max, q.uvMin, q.uvMax, color);
+        }
     };
-    line(network_.initialized(), network_.appId().size() + 8);
-    for (const auto& partner : network_.partners()) line(partner.initialized, partner.name.size() + partner.adUnitId.size());
-    line(network_.isLoaded(), 10);
+
+    float y = h - kSuiteTop * u;
+    write(texts.title, {left, y - kSuiteTitle * u}, {right - left, kSuiteTitle * u}, 28 * u, TextAnchor::MiddleCenter,
+          kWhite);
+    y -= kSuiteTitle * u;
+
+    // One row each: a status light, the name with its identifier below, the state on the right.
+    auto row = [&](const std::string& name, const std::string& identifier, bool on, const std::string& onText,
+                   const std::string& offText) {
+        const float top = y, bottom = y - (kSuiteRow - 8) * u, pad = 14 * u, light = 16 * u;
+        quad(out, {left, bottom}, {right, top}, kPanel);
+        const float mid = (top + bottom) / 2;
+        quad(out, {left + pad, mid - light / 2}, {left + pad + light, mid + light / 2}, on ? kOn : kOff);
+        const float textLeft = left + 2 * pad + light, stateWidth = (right - left) * 0.34f;
+        const float nameWidth = right - pad - stateWidth - textLeft;
+        const float nameHeight = identifier.empty() ? top - bottom : (top - bottom) * 0.58f;
+        write(name, {textLeft, top - nameHeight}, {nameWidth, nameHeight}, 19 * u,
+              identifier.empty() ? TextAnchor::MiddleLeft : TextAnchor::LowerLeft, kWhite);
+        write(identifier, {textLeft, bottom}, {nameWidth, top - bottom - nameHeight}, 13 * u, TextAnchor::MiddleLeft,
+              {1, 1, 1, 0.6f});
+        write(on ? onText : offText, {right - pad - stateWidth, bottom}, {stateWidth, top - bottom}, 16 * u,
+              TextAnchor::MiddleRight, on ? kOn : kOff);
+        y -= kSuiteRow * u;
+    };
+    const auto& partners = network_.partners();
+    row(texts.network, network_.appId(), network_.initialized(), texts.initialized, texts.notInitialized);
+    row(texts.firstPartner, partners[0].adUnitId, partners[0].initialized, texts.initialized, texts.notInitialized);
+    row(texts.secondPartner, partners[1].adUnitId, partners[1].initialized, texts.initialized, texts.notInitialized);
+    row(texts.rewardedVideo, network_.lastAdUnitId(), network_.isLoaded(), texts.loaded, texts.notLoaded);
+
+    Vector2 min, max;
+    testSuiteCloseRect(width, height, overlayUnit, min, max);
+    quad(out, min, max, kWhite);
+    write(texts.close, min, {max.x - min.x, max.y - min.y}, 20 * u, TextAnchor::MiddleCenter, kShade);
 }
 
 }  // namespace engine

@@ -34,7 +34,11 @@ protected:
         auto machine = environment.gameObject().getComponentInChildren<Shredder>(true);
         return drums ? machine->drumMaterial->getInt("_ShredderColor") : machine->body->material()->getInt("_ShredderColor");
     }
-    std::string popupMessage(const Menu& menu) { return menu.popup->messageText->key; }
+    // The offers' messages are composed from looked-up pieces and shown as they are.
+    std::string popupMessage(const Menu& menu) {
+        EXPECT_TRUE(menu.popup->messageText->key.empty()) << "not looked up once more";
+        return menu.popup->messageText->composedText;
+    }
     std::string popupTitle(const Menu& menu) { return menu.popup->titleText->key; }
 };
 

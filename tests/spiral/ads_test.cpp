@@ -3,6 +3,9 @@
 // requested once per scene, a failed load, and a scene that has been left.
 #include "spiral_test_support.h"
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/audio/openal_audio_backend.h"
 #include "engine/platform/launch_config.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/remote_settings.h"
@@ -10,9 +13,12 @@
 #include "engine/render/screen.h"
 #include "engine/runtime/video_overlay.h"
 #include "spiral/helix_ads_script.h"
+#include "spiral/helix_audio.h"
 #include "spiral/helix_game.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 using namespace spiraltest;
 using engine::ScriptedVideoNetwork;
@@ -80,12 +86,35 @@ TEST_F(AdsTest, TheStoreChoosesItsIdentifiersAndTheDebugBuildTheTestOnes) {
     }
 }
 
+// The suite opens with the app identifier and the game's texts in the player's language; only
+// its close button closes it.
 TEST_F(AdsTest, TheTestSuiteOpensWithTheAppIdentifierWhenAsked) {
+    prefs().setString("Language", "French");
     ASSERT_TRUE(eng().loadSceneNow("Gyrelle"));
     ads().showMediationTestSuites = true;
     frames(2);
     EXPECT_TRUE(network().testSuiteOpen());
     EXPECT_EQ(network().calls().at(3), "test suite gyrelle-android-app");
+    const engine::TestSuiteTexts& texts = network().testSuiteTexts();
+    EXPECT_EQ(texts.title, LocalizationManager::LookUp("Mediation Test Suite"));
+    EXPECT_NE(texts.title, "Mediation Test Suite") << "translated";
+    EXPECT_EQ(texts.close, "Fermer");
+
+    Input& in = *Input::of(eng());
+    auto tap = [&](Vector2 at) {
+        in.pushTouch(0, TouchPhase::Began, at);
+        frames(1);
+        in.pushTouch(0, TouchPhase::Ended, at);
+        frames(1);
+    };
+    const Screen& screen = Screen::of(eng());
+    tap({screen.width / 2.0f, screen.height / 2.0f});
+    EXPECT_TRUE(network().testSuiteOpen()) << "a tap on a row";
+    Vector2 min, max;
+    engine::VideoOverlay::testSuiteCloseRect(screen.width, screen.height,
+                                             engine::VideoOverlay::unitFor(screen.width, screen.height, screen.dpi), min, max);
+    tap({(min.x + max.x) / 2, (min.y + max.y) / 2});
+    EXPECT_FALSE(network().testSuiteOpen());
 }
 
 TEST_F(AdsTest, OnlyTheFirstCompletedRefreshRequestsAVideo) {
@@ -166,6 +195,84 @@ TEST_F(AdsTest, TheOverlayTakesTheTouchesAndItsCloseControlEndsTheVideo) {
     EXPECT_EQ(game().popup->titleText->key, "Ad Skipped");
     frames(1);
     EXPECT_FALSE(in.captured());
+}
+
+}  // namespace
+
+namespace {
+
+// The spiral scene with sound: the null output, or OpenAL Soft's "No Output" device.
+class VideoSoundTest : public AdsTest {
+protected:
+    void configure(RuntimeOptions& options) override {
+        AdsTest::configure(options);
+        options.services.audio = true;
+    }
+    // Breaks the ball and shows the loaded video; its sound's voice.
+    VoiceId showVideo(int videoFrames) {
+        Tower& t = loadGyrelle();
+        network().videoFrames = videoFrames;
+        waitForLoadToEnd();
+        t.onHitBadPlatform.invoke();
+        game().popup->adButton->onClick.invoke();
+        frames(1);
+        EXPECT_TRUE(network().showing());
+        return runtime().videoOverlay()->soundVoice();
+    }
+    AudioBackend& backend() { return AudioSystem::of(eng())->backend(); }
+};
+
+// The jingle starts with the video, loops at the game's sound setting, and stops at the video's
+// end or its early close.
+TEST_F(VideoSoundTest, TheClipsSoundPlaysWhileTheVideoShows) {
+    struct Case {
+        std::optional<int> volume;
+        bool closedEarly;
+        float played;
+    };
+    for (const Case& c : {Case{std::nullopt, false, 1}, Case{1, true, 1}, Case{0, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.volume.value_or(-1)) + (c.closedEarly ? " closed early" : " watched"));
+        restart();
+        if (c.volume) prefs().setInt(Gyrelle::HelixAudio::kVolumeKey, *c.volume);
+        const VoiceId voice = showVideo(120);
+        ASSERT_NE(voice, 0u);
+        auto& null = dynamic_cast<NullAudioBackend&>(backend());
+        EXPECT_TRUE(null.isPlaying(voice));
+        ASSERT_TRUE(null.params(voice));
+        EXPECT_TRUE(null.params(voice)->loop);
+        EXPECT_FLOAT_EQ(null.params(voice)->volume, c.played);
+        frames(30);
+        EXPECT_TRUE(null.isPlaying(voice)) << "plays on while the video shows";
+        if (c.closedEarly) {
+            network().closeVideo();
+            frames(1);
+        } else {
+            for (int frame = 0; frame < 200 && network().showing(); ++frame) frames(1);
+        }
+        EXPECT_FALSE(network().showing());
+        EXPECT_FALSE(null.isPlaying(voice));
+        EXPECT_EQ(runtime().videoOverlay()->soundVoice(), 0u);
+    }
+}
+
+class VideoSoundOpenAlTest : public VideoSoundTest {
+protected:
+    void configure(RuntimeOptions& options) override {
+        VideoSoundTest::configure(options);
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        std::string error;
+        options.audioOutput = engine::createOpenAlAudioBackend(error);
+    }
+};
+
+TEST_F(VideoSoundOpenAlTest, TheJinglePlaysThroughOpenAl) {
+    if (backend().name() != "openal") GTEST_SKIP() << "OpenAL Soft has no null output here";
+    const VoiceId voice = showVideo(120);
+    ASSERT_NE(voice, 0u) << "the clip loaded and a source took it";
+    EXPECT_TRUE(backend().isPlaying(voice));
+    network().closeVideo();
+    frames(1);
+    EXPECT_FALSE(backend().isPlaying(voice));
 }
 
 }  // namespace

@@ -47,9 +47,14 @@ protected:
     ShredderGame::Popup& popup() { return *game().popup; }
     int tableSize() { return game().levels->levelCount(); }
     std::string text(const Ref<Text>& t) { return t ? t->text : "<unset>"; }
-    std::string popupTitle() { return popup().titleText->key; }
-    std::string popupMessage() { return popup().messageText->key; }
-    std::string popupOk() { return popup().okText->key; }
+    // What the dialog shows (English).
+    static std::string shown(const Ref<LocalizedText>& label) {
+        auto t = label ? label->getComponent<Text>() : Ref<Text>();
+        return t ? t->text : "<unset>";
+    }
+    std::string popupTitle() { return shown(popup().titleText); }
+    std::string popupMessage() { return shown(popup().messageText); }
+    std::string popupOk() { return shown(popup().okText); }
     bool adOffered() { return popup().adButton->gameObject().activeSelf(); }
     bool cancelShown() { return popup().cancelButton->gameObject().activeSelf(); }
     void pressOk() { popup().okButton->onClick.invoke(); }
@@ -105,6 +110,7 @@ TEST_F(FlowTest, TheStoredLevelChoosesTheRowOrTheEndlessMode) {
 
 TEST_F(FlowTest, WinningALevelStoresItAndOffersTheNext) {
     start(4);
+    log::clearProblems();
     game().Won();
     EXPECT_FALSE(tower().gameActive);
     EXPECT_EQ(stored(HelixGame::kLevelKey).value, 5);
@@ -113,6 +119,8 @@ TEST_F(FlowTest, WinningALevelStoresItAndOffersTheNext) {
     EXPECT_EQ(popupOk(), "Level 6");
     EXPECT_EQ(popup().cancelText->key, "Go to menu");
     EXPECT_FALSE(adOffered());
+    // The level texts are composed from looked-up pieces, not looked up once more as keys.
+    EXPECT_TRUE(log::problems().empty()) << log::problems().front().text;
     pressOk();
     afterSceneSwitch();
     EXPECT_EQ(sceneNames().front(), "Gyrelle");
@@ -145,6 +153,7 @@ TEST_F(FlowTest, WinningTheLastLevelUnlocksEveryShredderLevelAndOpensTheEndlessM
 
 TEST_F(FlowTest, EndOfGamePopupsAndTheirButtons) {
     Tower& t = start();
+    log::clearProblems();
     game().LostEnd();
     EXPECT_FALSE(t.gameActive);
     EXPECT_EQ(popupTitle(), "Level 1");
@@ -157,6 +166,7 @@ TEST_F(FlowTest, EndOfGamePopupsAndTheirButtons) {
     EXPECT_EQ(popupMessage(), "You hit a bad platform");
     EXPECT_TRUE(adOffered());
     EXPECT_TRUE(cancelShown());
+    EXPECT_TRUE(log::problems().empty()) << log::problems().front().text;
     pressCancel();
     afterSceneSwitch();
     EXPECT_EQ(sceneNames().front(), "Main");
@@ -230,15 +240,17 @@ TEST_F(FlowTest, AContinueIsOfferedOncePerGame) {
     EXPECT_TRUE(ball().ballRenderer()->enabled());
     EXPECT_NEAR(ball().targetHeight, restHeight - t.platformInterval, 1e-4f);
     EXPECT_FALSE(ball().chunks->activeSelf());
-    // The countdown shows 3, 2, 1 and play resumes after three seconds.
+    // The countdown shows 3, 2, 1 on its dark backing and play resumes after three seconds.
     std::vector<std::string> shown;
     for (int frame = 0; frame < 200 && !t.gameActive; ++frame) {
         frames(1);
         if (shown.empty() || shown.back() != text(game().timerText)) shown.push_back(text(game().timerText));
+        if (!t.gameActive) ASSERT_TRUE(game().timerText->gameObject().activeInHierarchy()) << shown.back();
     }
     EXPECT_TRUE(t.gameActive);
     frames(2);
     EXPECT_EQ(text(game().timerText), "");
+    EXPECT_FALSE(game().timerBacking->activeSelf());
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3), (std::vector<std::string>{"3", "2", "1"}));
 

@@ -32,7 +32,7 @@ TEST(GeneratedSounds, EveryRoleHasPlayableClips) {
     nlohmann::json index = readJson("sounds/index.json");
     const auto& roles = index["roles"];
     for (const char* material : {"Plastic", "Metal", "Glass", "Wood"}) EXPECT_GE(roles[material].size(), 3u) << material;
-    for (const char* role : {"shredder", "hit", "click", "bounce", "explodingPlatform", "win", "lose"})
+    for (const char* role : {"shredder", "hit", "click", "bounce", "explodingPlatform", "win", "lose", "video"})
         EXPECT_FALSE(roles[role].empty()) << role;
 
     for (const auto& sound : index["sounds"]) {
@@ -63,17 +63,21 @@ TEST(GeneratedSounds, EveryRoleHasPlayableClips) {
     }
 }
 
-TEST(GeneratedSounds, MachineLoopJoinsSeamlessly) {
-    content::WavInfo wav = load(readJson("sounds/index.json")["roles"]["shredder"][0]);
-    const auto& s = wav.samples;
-    const size_t n = s.size();
-    double step = 0;
-    for (size_t i = 1; i < n; ++i) step += std::fabs(s[i] - s[i - 1]);
-    step /= double(n - 1);
-    EXPECT_LT(std::fabs(s[0] - s[n - 1]), 4 * step);
-    const size_t tenth = size_t(wav.sampleRate / 10);
-    double head = content::rms(s, 0, tenth), tail = content::rms(s, n - tenth, n);
-    EXPECT_LT(std::max(head, tail) / std::min(head, tail), 2.0);
+TEST(GeneratedSounds, LoopsJoinSeamlessly) {
+    // The machine's hum, and the rewarded video's jingle.
+    for (const char* role : {"shredder", "video"}) {
+        SCOPED_TRACE(role);
+        content::WavInfo wav = load(readJson("sounds/index.json")["roles"][role][0]);
+        const auto& s = wav.samples;
+        const size_t n = s.size();
+        double step = 0;
+        for (size_t i = 1; i < n; ++i) step += std::fabs(s[i] - s[i - 1]);
+        step /= double(n - 1);
+        EXPECT_LT(std::fabs(s[0] - s[n - 1]), 4 * step);
+        const size_t tenth = size_t(wav.sampleRate / 10);
+        double head = content::rms(s, 0, tenth), tail = content::rms(s, n - tenth, n);
+        EXPECT_LT(std::max(head, tail) / std::min(head, tail), 2.0);
+    }
 }
 
 TEST(GeneratedSounds, MaterialsSoundBrightOrDullInTheirOrder) {

@@ -40,6 +40,7 @@ def game_flow(spiral):
     game = {"type": "HelixGame", "fields": {
         "infiniteScoreText": {"ref": "infiniteScore"}, "regularScoreText": {"ref": "regularScore"},
         "targetText": {"ref": "target"}, "levelText": {"ref": "level"}, "timerText": {"ref": "timer"},
+        "timerBacking": {"ref": "timerBacking"},
         "platformText": {"ref": "floatingTexts"}, "popup": {"ref": "popup"}, "levels": LEVELS,
         "infiniteDifficultyChangeNumber": 25}}
     themes = {"type": "HelixThemeApplicator", "fields": {

@@ -122,6 +122,7 @@ def lighting():
 
 # Backings dark enough for white text over the light column and sky.
 BADGE = "#2B244080"
+TIMER_BADGE = "#2B2440D0"
 
 
 def score_text(oid):
@@ -155,7 +156,11 @@ def hud():
                 obj("Level", [stretch(), text("", 42, WHITE)], oid="level"),
             ]),
             regular, infinite,
-            obj("Timer", [rect((0.5, 0.5), pos=(0, 260), size=(400, 260)), text("", 220, WHITE)], oid="timer"),
+            # A dark disc behind the countdown keeps its white digits readable over the light
+            # column and every theme's sky; the game flow shows it while the countdown runs.
+            obj("Timer Backing", [rect((0.5, 0.5), pos=(0, 260), size=(250, 250)), image(TIMER_BADGE, CIRCLE)], [
+                obj("Timer", [stretch(), text("", 200, WHITE)], oid="timer"),
+            ], oid="timerBacking", active=False),
             floating,
         ]),
         dialogs.popup_dialog(),

@@ -16,7 +16,7 @@ TEST(LaunchConfigTest, EveryMemberIsOptional) {
 
     ASSERT_TRUE(parseLaunchConfig(R"({"backend_url": "http://127.0.0.1:8787/", "android_key": "42ef7cbbb12b220a",
         "ios_key": "a1e56c97924f97dc", "remote_settings_url": "https://example.org/settings",
-        "store": "amazon", "debug": true, "video_outcomes": ["closed_early", "no_fill"],
+        "store": "amazon", "debug": true, "mediation_test_suite": true, "video_outcomes": ["closed_early", "no_fill"],
         "ad_identifiers": {"stores": {"apple": {"app_id": "a", "rewarded_ad_unit_id": "r"}},
                            "test": {"ios": {"partner_ad_unit_id": "p"}}}})", config, error)) << error;
     EXPECT_EQ(config.videoOutcomes,
@@ -31,6 +31,7 @@ TEST(LaunchConfigTest, EveryMemberIsOptional) {
     EXPECT_EQ(config.remoteSettingsUrl, "https://example.org/settings");
     EXPECT_EQ(config.store, "amazon");
     EXPECT_EQ(config.debug, true);
+    EXPECT_EQ(config.mediationTestSuite, true);
     // Keys never appear in descriptions meant for logs.
     std::string described = config.describe();
     EXPECT_EQ(described.find("42ef7cbbb12b220a"), std::string::npos);
@@ -44,6 +45,7 @@ TEST(LaunchConfigTest, BadFilesAreRefusedWithTheMemberNamedButNeverTheKey) {
         {"[]", "expected a JSON object"},
         {R"({"backend": "x"})", "unknown member \"backend\""},
         {R"({"debug": "yes"})", "\"debug\": expected true or false"},
+        {R"({"mediation_test_suite": 1})", "\"mediation_test_suite\": expected true or false"},
         {R"({"store": 3})", "\"store\": expected a string"},
         {R"({"backend_url": "ftp://host/"})", "\"backend_url\": expected an http:// or https:// address"},
         {R"({"android_key": "42EF7CBBB12B220A"})", "\"android_key\": expected 16 lowercase hexadecimal digits"},

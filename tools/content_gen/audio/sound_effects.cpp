@@ -249,6 +249,35 @@ Sound machineLoop(RandomStream& r, double seconds) {
     return out;
 }
 
+Sound videoJingle(RandomStream& r, double seconds) {
+    Sound out(seconds, true);
+    // Two bars of eighth notes fill the loop; tails past its end wrap round to the start.
+    const double eighth = seconds / 16;
+    const double c5 = 523.25, d5 = 587.33, e5 = 659.25, f5 = 698.46, g5 = 783.99, a5 = 880.0, c6 = 1046.5;
+    const double melody[16] = {c5, e5, g5, e5, a5, g5, e5, g5, f5, a5, c6, a5, g5, e5, d5, e5};
+    for (int i = 0; i < 16; ++i) out.mix(bell(melody[i], 0.22, 0.6), eighth * i, i % 4 == 0 || i == 15 ? 0.55 : 0.4);
+    // A pickup into the downbeat as the loop comes round.
+    out.mix(bell(g5, 0.15, 0.4), eighth * 15.5, 0.45);
+    // A soft held chord under it all keeps the level even across the seam.
+    const size_t n = out.samples.size();
+    for (double f : {261.63, 329.63, 392.0}) {
+        const double looped = loopFrequency(f, seconds);
+        for (size_t i = 0; i < n; ++i) out.samples[i] += float(0.06 * std::sin(kTwoPi * looped * double(i) / kSampleRate));
+    }
+    // A round bass on every beat: C, A, F, G.
+    const double bass[4] = {130.81, 110.0, 87.31, 98.0};
+    for (int beat = 0; beat < 8; ++beat) {
+        const double f = bass[beat / 2];
+        out.mix(partials({{f, 1, 0.18}, {f * 2, 0.35, 0.1}, {f * 3, 0.1, 0.05}}, 0.5, 0.004), eighth * 2 * beat, 0.6);
+    }
+    // Soft hats on the off-beats.
+    for (int beat = 0; beat < 8; ++beat) out.mix(noiseBurst(r, 0.06, 0.012, 6000, 0), eighth * (2 * beat + 1), 0.12);
+    out.normalize(0.8);
+    return out;
+}
+
+bool isLoopEffect(const std::string& kind) { return kind == "machineLoop" || kind == "videoJingle"; }
+
 bool makeEffect(const std::string& kind, RandomStream& random, double seconds, Sound& out) {
     using Maker = Sound (*)(RandomStream&);
     static const std::pair<const char*, Maker> kMakers[] = {
@@ -260,6 +289,10 @@ bool makeEffect(const std::string& kind, RandomStream& random, double seconds, S
     };
     if (kind == "machineLoop") {
         out = machineLoop(random, seconds > 0 ? seconds : 4.0);
+        return true;
+    }
+    if (kind == "videoJingle") {
+        out = videoJingle(random, seconds > 0 ? seconds : 4.0);
         return true;
     }
     for (const auto& [name, make] : kMakers)

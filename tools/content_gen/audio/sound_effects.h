@@ -19,8 +19,11 @@ Sound platformExplosion(RandomStream& random);  // burst of a platform into debr
 Sound winJingle(RandomStream& random);     // rising bright arpeggio and chord
 Sound loseJingle(RandomStream& random);    // four falling sad notes, the last one wobbling
 Sound machineLoop(RandomStream& random, double seconds);  // motor hum, gear whine, grinding; loops seamlessly
+Sound videoJingle(RandomStream& random, double seconds);  // bright bell melody over bass and hats; loops seamlessly
 
-// The effect named `kind` ("breakGlass", ..., "machineLoop"); false when unknown.
+// The effect named `kind` ("breakGlass", ..., "machineLoop", "videoJingle"); false when unknown.
 bool makeEffect(const std::string& kind, RandomStream& random, double seconds, Sound& out);
+// True for the effects made to play in a loop.
+bool isLoopEffect(const std::string& kind);
 
 }  // namespace content

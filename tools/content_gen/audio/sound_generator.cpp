@@ -41,7 +41,7 @@ void generateSounds(const std::filesystem::path& recipeFile, const std::filesyst
             files.push_back({{"path", file}, {"seconds", roundedValue(sound.seconds())}});
             roles[role].push_back(file);
         }
-        sounds.push_back({{"name", name}, {"kind", kind}, {"role", role}, {"loop", kind == "machineLoop"}, {"files", std::move(files)}});
+        sounds.push_back({{"name", name}, {"kind", kind}, {"role", role}, {"loop", isLoopEffect(kind)}, {"files", std::move(files)}});
     }
     OrderedJson index;
     index["sampleRate"] = kSampleRate;
