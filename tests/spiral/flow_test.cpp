@@ -245,7 +245,9 @@ TEST_F(FlowTest, AContinueIsOfferedOncePerGame) {
     for (int frame = 0; frame < 200 && !t.gameActive; ++frame) {
         frames(1);
         if (shown.empty() || shown.back() != text(game().timerText)) shown.push_back(text(game().timerText));
-        if (!t.gameActive) ASSERT_TRUE(game().timerText->gameObject().activeInHierarchy()) << shown.back();
+        if (!t.gameActive) {
+            ASSERT_TRUE(game().timerText->gameObject().activeInHierarchy()) << shown.back();
+        }
     }
     EXPECT_TRUE(t.gameActive);
     frames(2);
