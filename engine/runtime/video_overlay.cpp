@@ -225,16 +225,22 @@ void VideoOverlay::drawTestSuite(OverlayDrawList& out, int width, int height, fl
 
     UiSystem* ui = UiSystem::of(engine_);
     // Text in a box (pixels, origin bottom-left); nothing without the UI's glyph textures.
+    // The largest size up to `size` at which the text fits its box on one row.
+    auto fit = [&](const std::string& text, Vector2 boxSize, float size) {
+        if (text.empty() || !ui) return size;
+        TextSettings settings;
+        settings.fontSize = size;
+        settings.wrap = false;
+        return textEngine(engine_).fittingFontSize(text, settings, boxSize, size * 0.5f);
+    };
     auto write = [&](const std::string& text, Vector2 boxMin, Vector2 boxSize, float size, TextAnchor align,
                      const Color& color) {
         if (text.empty() || !ui) return;
         TextSettings settings;
-        settings.fontSize = size;
+        settings.fontSize = fit(text, boxSize, size);
         settings.alignment = align;
         settings.wrap = false;
         TextEngine& engine = textEngine(engine_);
-        const float fitted = engine.fittingFontSize(text, settings, boxSize, size * 0.6f);
-        settings.fontSize = fitted;
         const TextLayout laid = engine.layout(text, settings, boxMin, boxSize);
         ui->renderResources().syncGlyphPages(engine_);
         UiDrawCommand glyphs;
@@ -252,20 +258,27 @@ void VideoOverlay::drawTestSuite(OverlayDrawList& out, int width, int height, fl
     y -= kSuiteTitle * u;
 
     // One row each: a status light, the name with its identifier below, the state on the right.
+    // Every name has one size, and every state, the largest at which the longest fits.
+    const float pad = 14 * u, light = 16 * u, rowHeight = (kSuiteRow - 8) * u;
+    const float textLeft = left + 2 * pad + light, stateWidth = (right - left) * 0.34f;
+    const float nameWidth = right - pad - stateWidth - textLeft;
+    float nameSize = 19 * u, stateSize = 16 * u;
+    for (const std::string* name : {&texts.network, &texts.firstPartner, &texts.secondPartner, &texts.rewardedVideo})
+        nameSize = std::min(nameSize, fit(*name, {nameWidth, rowHeight * 0.58f}, 19 * u));
+    for (const std::string* state : {&texts.initialized, &texts.notInitialized, &texts.loaded, &texts.notLoaded})
+        stateSize = std::min(stateSize, fit(*state, {stateWidth, rowHeight}, 16 * u));
     auto row = [&](const std::string& name, const std::string& identifier, bool on, const std::string& onText,
                    const std::string& offText) {
-        const float top = y, bottom = y - (kSuiteRow - 8) * u, pad = 14 * u, light = 16 * u;
+        const float top = y, bottom = y - rowHeight;
         quad(out, {left, bottom}, {right, top}, kPanel);
         const float mid = (top + bottom) / 2;
         quad(out, {left + pad, mid - light / 2}, {left + pad + light, mid + light / 2}, on ? kOn : kOff);
-        const float textLeft = left + 2 * pad + light, stateWidth = (right - left) * 0.34f;
-        const float nameWidth = right - pad - stateWidth - textLeft;
-        const float nameHeight = identifier.empty() ? top - bottom : (top - bottom) * 0.58f;
-        write(name, {textLeft, top - nameHeight}, {nameWidth, nameHeight}, 19 * u,
+        const float nameHeight = identifier.empty() ? rowHeight : rowHeight * 0.58f;
+        write(name, {textLeft, top - nameHeight}, {nameWidth, nameHeight}, nameSize,
               identifier.empty() ? TextAnchor::MiddleLeft : TextAnchor::LowerLeft, kWhite);
-        write(identifier, {textLeft, bottom}, {nameWidth, top - bottom - nameHeight}, 13 * u, TextAnchor::MiddleLeft,
+        write(identifier, {textLeft, bottom}, {nameWidth, rowHeight - nameHeight}, 13 * u, TextAnchor::MiddleLeft,
               {1, 1, 1, 0.6f});
-        write(on ? onText : offText, {right - pad - stateWidth, bottom}, {stateWidth, top - bottom}, 16 * u,
+        write(on ? onText : offText, {right - pad - stateWidth, bottom}, {stateWidth, rowHeight}, stateSize,
               TextAnchor::MiddleRight, on ? kOn : kOff);
         y -= kSuiteRow * u;
     };
