@@ -131,14 +131,16 @@ void VideoOverlay::syncSound() {
         return;
     }
     if (soundMissing_) return;
-    std::string error;
-    Ref<AudioClip> clip = engine_.assets().load<AudioClip>(kSoundClip, &error);
-    if (!clip) {
-        log::warning("Video overlay: " + error + "; the video plays without sound");
-        soundMissing_ = true;
-        return;
+    if (!clip_) {
+        std::string error;
+        clip_ = engine_.assets().load<AudioClip>(kSoundClip, &error);
+        if (!clip_) {
+            log::warning("Video overlay: " + error + "; the video plays without sound");
+            soundMissing_ = true;
+            return;
+        }
     }
-    voice_ = audio->backend().play(*clip, {volume, 1, true});
+    voice_ = audio->backend().play(*clip_, {volume, 1, true});
     voiceVolume_ = volume;
 }
 

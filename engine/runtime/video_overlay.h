@@ -8,6 +8,8 @@
 // button, the only control that closes it.
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/ref.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/math.h"
 
@@ -56,6 +58,7 @@ private:
     Input* input_;
     ScriptedVideoNetwork& network_;
     int shownFrames_ = 0;
+    Ref<AudioClip> clip_;  // held: the voice plays from it
     VoiceId voice_ = 0;
     float voiceVolume_ = 0;
     bool soundMissing_ = false;
