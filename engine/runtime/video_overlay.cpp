@@ -278,7 +278,8 @@ void VideoOverlay::drawTestSuite(OverlayDrawList& out, int width, int height, fl
         const float nameHeight = identifier.empty() ? rowHeight : rowHeight * 0.58f;
         write(name, {textLeft, top - nameHeight}, {nameWidth, nameHeight}, nameSize,
               identifier.empty() ? TextAnchor::MiddleLeft : TextAnchor::LowerLeft, kWhite);
-        write(identifier, {textLeft, bottom}, {nameWidth, rowHeight - nameHeight}, 13 * u, TextAnchor::MiddleLeft,
+        write(identifier, {textLeft, bottom}, {nameWidth, rowHeight - nameHeight}, std::min(13 * u, nameSize * 0.8f),
+              TextAnchor::MiddleLeft,
               {1, 1, 1, 0.6f});
         write(on ? onText : offText, {right - pad - stateWidth, bottom}, {stateWidth, rowHeight}, stateSize,
               TextAnchor::MiddleRight, on ? kOn : kOff);
