@@ -7,8 +7,8 @@
 // repeat, in turns, every run in a process of its own (so each has its own peak memory). Columns:
 // game frame and physics step time (median and 90th percentile of the measured frames, thread CPU
 // time), contact pairs by kind (manifolds with points, mean over the measured frames), peak
-// resident memory, items and loose shards in play (mean), and what the run produced: items
-// broken, shards come loose, coins. The same
+// resident memory, items and loose shards in play, shards asleep, broadphase pairs and all
+// manifolds (means), and what the run produced: items broken, shards come loose, coins. The same
 // seed gives both set-ups the same throws; the outcome must agree within a small tolerance.
 //   --each    also each optimisation alone on top of today's set-up (its share)
 //   --probe   time Bullet's narrowphase per pair kind (adds clock reads to every pair)
@@ -81,6 +81,9 @@ std::vector<Setup> setups(bool each) {
     out.push_back({"+plain", o});
     o.simpleDebrisPairs = true;  // boxes need plain shapes
     out.push_back({"+plain+box", o});
+    o = today;
+    o.skipApartPairs = true;
+    out.push_back({"+apart", o});
     return out;
 }
 
@@ -145,7 +148,8 @@ struct Result {
     double pairs[kPairKindCount + 1] = {};
     double probe[kPairKindCount + 1] = {};  // ms per frame
     double peakMB = 0;
-    double itemsAlive = 0, shardsAlive = 0;  // mean in play over the measured frames
+    double itemsAlive = 0, shardsAlive = 0, shardsAsleep = 0;  // mean in play over the measured frames
+    double broadphasePairs = 0, manifolds = 0;                 // mean, manifolds with or without points
     int itemsBroken = 0, shardsLoose = 0, coins = 0, thrown = 0;
 };
 
@@ -210,9 +214,9 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
         };
 
         std::unordered_set<uint64_t> broken, loose;
-        int itemsNow = 0, shardsNow = 0;
+        int itemsNow = 0, shardsNow = 0, sleepingNow = 0;
         auto tally = [&] {
-            itemsNow = shardsNow = 0;
+            itemsNow = shardsNow = sleepingNow = 0;
             for (int i = 0; i < envObject->transform().childCount(); ++i) {
                 SceneObject& child = envObject->transform().getChild(i).gameObject();
                 if (auto item = child.getComponent<ShredderGame::Breakable>()) {
@@ -220,6 +224,10 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
                     if (item->hasBroken()) broken.insert(child.instanceId());
                 } else if (child.getComponent<ShredderGame::BreakableShard>() && child.getComponent<Rigidbody>()) {
                     ++shardsNow;
+                    // Read off Bullet: Rigidbody::isSleeping would apply pending changes first,
+                    // taking work out of the measured frames.
+                    const detail::BodyState* state = detail::WorldImpl::stateOf(*child.getComponent<Rigidbody>());
+                    if (state && state->inWorld && !state->body->isActive()) ++sleepingNow;
                     loose.insert(child.instanceId());
                 }
             }
@@ -245,6 +253,7 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
             frames.push_back(spent * 1000);
             result.itemsAlive += double(itemsNow) / measured;
             result.shardsAlive += double(shardsNow) / measured;
+            result.shardsAsleep += double(sleepingNow) / measured;
             steps.push_back((world->stepSeconds() - physicsBefore) * 1000);
             auto& dispatcher = *world->impl().dispatcher;
             for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -254,6 +263,8 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
                 result.pairs[k < 0 ? kPairKindCount : k] += 1.0 / measured;
             }
             for (int k = 0; k <= kPairKindCount; ++k) result.probe[k] += probeSeconds[size_t(k)] * 1000 / measured;
+            result.broadphasePairs += double(world->impl().broadphase->getOverlappingPairCache()->getNumOverlappingPairs()) / measured;
+            result.manifolds += double(dispatcher.getNumManifolds()) / measured;
         }
         result.frameMedian = percentile(frames, 0.5);
         result.frame90 = percentile(frames, 0.9);
@@ -297,8 +308,8 @@ bool runIsolated(const Scenario& scenario, const CollisionOptions& options, bool
 // ---- Report -----------------------------------------------------------------------------------
 
 void printHeader(bool probe) {
-    std::printf("%-16s %-10s %14s %14s %7s %6s %6s  ", "scenario", "set-up", "frame ms", "physics ms", "peak MB", "items",
-                "shards");
+    std::printf("%-16s %-10s %14s %14s %7s %6s %6s %6s %8s %8s  ", "scenario", "set-up", "frame ms", "physics ms",
+                "peak MB", "items", "shards", "asleep", "bp-pairs", "manifold");
     for (const PairKind& k : kPairKinds) std::printf("%11s ", k.label);
     std::printf("%7s  %6s %6s %6s\n", "other", "broken", "loose", "coins");
     if (probe) std::printf("  (second line: narrowphase ms per frame by pair kind)\n");
@@ -308,12 +319,12 @@ void printRow(const Scenario& s, const Setup& setup, const Result& r, bool probe
     char frame[32], physics[32];
     std::snprintf(frame, sizeof frame, "%.2f / %.2f", r.frameMedian, r.frame90);
     std::snprintf(physics, sizeof physics, "%.2f / %.2f", r.physicsMedian, r.physics90);
-    std::printf("%-16s %-10s %14s %14s %7.1f %6.0f %6.0f  ", s.name.c_str(), setup.name, frame, physics, r.peakMB,
-                r.itemsAlive, r.shardsAlive);
+    std::printf("%-16s %-10s %14s %14s %7.1f %6.0f %6.0f %6.0f %8.0f %8.0f  ", s.name.c_str(), setup.name, frame, physics,
+                r.peakMB, r.itemsAlive, r.shardsAlive, r.shardsAsleep, r.broadphasePairs, r.manifolds);
     for (int k = 0; k < kPairKindCount; ++k) std::printf("%11.1f ", r.pairs[k]);
     std::printf("%7.1f  %6d %6d %6d\n", r.pairs[kPairKindCount], r.itemsBroken, r.shardsLoose, r.coins);
     if (!probe) return;
-    std::printf("%-16s %-10s %14s %14s %7s %6s %6s  ", "", "  probe", "", "", "", "", "");
+    std::printf("%-16s %-10s %14s %14s %7s %6s %6s %6s %8s %8s  ", "", "  probe", "", "", "", "", "", "", "", "");
     for (int k = 0; k <= kPairKindCount; ++k) std::printf("%11.3f ", r.probe[k]);
     std::printf("\n");
 }

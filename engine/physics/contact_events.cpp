@@ -132,13 +132,62 @@ void collideAsBoxes(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, c
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
 }
 
+WorldImpl& worldOf(const CollisionRecord& record) { return record.body ? *record.body->world : *record.collider->world; }
+
+// A boxed piece's box bounds this step, grown like the broadphase's by the contact threshold.
+void boxBounds(BodyState& body, const btCollisionObject& object, uint64_t step, btVector3& low, btVector3& high) {
+    if (body.boxBoundsStep != step) {
+        body.box->getAabb(object.getWorldTransform() * body.boxFrame, body.boxLow, body.boxHigh);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        body.boxLow -= threshold;
+        body.boxHigh += threshold;
+        body.boxBoundsStep = step;
+    }
+    low = body.boxLow;
+    high = body.boxHigh;
+}
+
+// Frees the pair's narrowphase state unless it still holds contact points (those are left to
+// the narrowphase, which drops them by Bullet's own rules).
+bool releaseUntouched(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+    if (!pair.m_algorithm) return true;
+    static thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) return false;
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+    return true;
+}
+
 }  // namespace
 
 void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    // Checked on the Bullet objects first: most pairs are neither triggers nor boxed pieces.
-    if (o0->getUserIndex2() == kBoxedPiece && o1->getUserIndex2() == kBoxedPiece) {
+    const CollisionRecord* r0 = recordOf(o0);
+    const CollisionRecord* r1 = recordOf(o1);
+    if (!r0 || !r1) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    WorldImpl& world = worldOf(*r0);
+    // Boxed pieces meet each other as their boxes.
+    const bool asBoxes = o0->getUserIndex2() == kBoxedPiece && o1->getUserIndex2() == kBoxedPiece;
+    if (world.options.skipApartPairs) {
+        // The broadphase keeps a pair while its padded bounds overlap; the shapes' own bounds
+        // (grown by the contact threshold) tell whether they can touch this step.
+        btVector3 low0 = pair.m_pProxy0->m_aabbMin, high0 = pair.m_pProxy0->m_aabbMax;
+        btVector3 low1 = pair.m_pProxy1->m_aabbMin, high1 = pair.m_pProxy1->m_aabbMax;
+        if (asBoxes) {
+            boxBounds(*r0->body, *o0, world.stepIndex, low0, high0);
+            boxBounds(*r1->body, *o1, world.stepIndex, low1, high1);
+        }
+        if (!TestAabbAgainstAabb2(low0, high0, low1, high1) && releaseUntouched(pair, dispatcher)) return;
+    }
+    if (asBoxes) {
         collideAsBoxes(pair, dispatcher, info);
         return;
     }
@@ -146,10 +195,7 @@ void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
-    const CollisionRecord* r0 = recordOf(o0);
-    const CollisionRecord* r1 = recordOf(o1);
-    if (r0 && r1 && (isTrigger(*r0) || isTrigger(*r1))) {
-        WorldImpl& world = r0->body ? *r0->body->world : *r0->collider->world;
+    if (isTrigger(*r0) || isTrigger(*r1)) {
         if (world.options.skipUnheardTriggers && !world.heard(*r0) && !world.heard(*r1)) {
             // Points it had go now, so the pair ends (unheard) and a listener added later
             // sees it begin.

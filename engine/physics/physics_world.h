@@ -43,9 +43,13 @@ struct CollisionOptions {
     // other such pieces as boxes of their hulls' volume along their hulls' main axes; against
     // everything else they keep their hulls. Needs plainSingleShapes.
     bool simpleDebrisPairs = true;
+    // A pair whose shapes' bounds no longer overlap (the broadphase keeps pairs until its padded
+    // bounds part) gets no narrowphase, and its cached narrowphase state is freed once it holds
+    // no contact points.
+    bool skipApartPairs = true;
 
     // Every option off: the set-up as it was before any of them, for benchmarks.
-    static CollisionOptions unoptimized() { return {false, 0, false, false}; }
+    static CollisionOptions unoptimized() { return {false, 0, false, false, false}; }
 };
 
 class PhysicsWorld : public EngineSystem {

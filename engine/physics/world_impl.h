@@ -93,6 +93,9 @@ struct BodyState {
     // reads first).
     const btCollisionShape* box = nullptr;
     btTransform boxFrame = btTransform::getIdentity();
+    // The box's bounds in the world as of step `boxBoundsStep` (narrowphase scratch).
+    btVector3 boxLow{0, 0, 0}, boxHigh{0, 0, 0};
+    uint64_t boxBoundsStep = ~uint64_t(0);
     std::vector<ColliderState*> children;  // by compound index; null for the placeholder
     std::vector<uint32_t> childIds;        // their pair ids (0 for the placeholder)
     std::vector<ColliderState*> attached;  // own-object colliders that follow this body

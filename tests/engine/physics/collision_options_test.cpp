@@ -1,6 +1,7 @@
 // The cheaper collision set-up: trigger pairs nobody hears skip the narrowphase, hulls keep a
 // bounded number of corners and their volume, one-collider bodies use their shape directly,
-// pieces that came loose meet each other as boxes.
+// pieces that came loose meet each other as boxes, pairs whose bounds have parted skip the
+// narrowphase.
 
 #include "physics_test_support.h"
 
@@ -254,6 +255,62 @@ TEST_F(CollisionOptions, PiecesThatCameLooseMeetEachOtherAsBoxesAndStillPile) {
     EXPECT_NEAR(pieces[1]->transform().position().y, 1.5f, 0.05f);
     ASSERT_NE(logs[1]->first("enter"), nullptr);
     EXPECT_EQ(logs[1]->first("enter")->collision.gameObject, pieces[0]);
+}
+
+// Two weightless boxes 0.08 apart (inside the broadphase's padding), then one drifts into the
+// other and away again.
+struct ApartRun {
+    int pairedManifolds = 0;  // between the two while apart, empty ones included
+    std::vector<std::pair<int, std::string>> events;  // (step, kind) on the first box
+    float enterSpeed = 0;
+};
+
+class ApartPairs : public CollisionOptions {
+protected:
+    ApartRun run(bool skip) {
+        auto options = physics().collisionOptions();
+        options.skipApartPairs = skip;
+        physics().setCollisionOptions(options);
+        auto a = dynamicBox("A", {0, 0, 0});
+        auto b = dynamicBox("B", {1.08f, 0, 0});
+        for (auto& o : {a, b}) o->getComponent<engine::Rigidbody>()->setUseGravity(false);
+        auto log = a->addComponent<Recorder>();
+        steps(2);
+        ApartRun out;
+        const btCollisionObject* ba = bulletBodyOf(*a->getComponent<engine::Rigidbody>());
+        const btCollisionObject* bb = bulletBodyOf(*b->getComponent<engine::Rigidbody>());
+        auto& dispatcher = *physics().impl().dispatcher;
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            out.pairedManifolds += (m->getBody0() == ba && m->getBody1() == bb) || (m->getBody0() == bb && m->getBody1() == ba);
+        }
+        b->getComponent<engine::Rigidbody>()->setVelocity({-0.5f, 0, 0});
+        size_t seen = 0;
+        auto record = [&](int step) {
+            for (; seen < log->entries.size(); ++seen) out.events.emplace_back(step, log->entries[seen].kind);
+        };
+        for (int step = 0; step < 30; ++step) steps(1), record(step);
+        if (auto* enter = log->first("enter")) out.enterSpeed = enter->collision.relativeVelocity.magnitude();
+        a->getComponent<engine::Rigidbody>()->setVelocity({});
+        b->getComponent<engine::Rigidbody>()->setVelocity({1, 0, 0});
+        for (int step = 30; step < 60; ++step) steps(1), record(step);
+        return out;
+    }
+};
+
+TEST_F(ApartPairs, PairsWhoseBoundsPartSkipTheNarrowphaseWithTheSameEvents) {
+    const ApartRun skipped = run(true);
+    restart();
+    physics_ = engine::PhysicsWorld::of(eng());
+    const ApartRun computed = run(false);
+    EXPECT_EQ(skipped.pairedManifolds, 0);
+    EXPECT_EQ(computed.pairedManifolds, 1);
+    ASSERT_EQ(computed.events.size(), 2u);
+    EXPECT_EQ(computed.events[0].second, "enter");
+    EXPECT_EQ(computed.events[1].second, "exit");
+    EXPECT_EQ(skipped.events, computed.events);
+    EXPECT_NEAR(skipped.enterSpeed, 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(skipped.enterSpeed, computed.enterSpeed);
 }
 
 }  // namespace
