@@ -147,6 +147,8 @@ def build(data):
             comment="The progress holder wakes before the menu: the menu's enable step reads the progress."),
         obj("Api", [{"type": "ShredderApiClient"}]),
         sound_manager(),
+        # The tray throws along this canvas's plane: at 3.25 m from the camera a flick up the screen
+        # arcs into the hopper from the environments' steep viewpoints.
         canvas([
             obj("Menu Background", [stretch(), image(INK, raycast=True)], backdrop_circles("#2A3D59"),
                 oid="menuBackground"),
@@ -155,7 +157,7 @@ def build(data):
                 play_screen(),
                 tray,
             ]),
-        ]),
+        ], plane_distance=3.25),
         # Drawn after the camera's pass: the coin counter and the dialogs cover the tray's 3D
         # models and a dragged item.
         overlay_canvas("Front Canvas", [

@@ -170,10 +170,10 @@ def canvas_scaler():
                                                "matchWidthOrHeight": 0.5, "screenMatchMode": 1}}
 
 
-def canvas(children):
+def canvas(children, plane_distance=5):
     return obj("Canvas", [
         {"type": "RectTransform"},
-        {"type": "Canvas", "fields": {"renderMode": 1, "planeDistance": 5}},
+        {"type": "Canvas", "fields": {"renderMode": 1, "planeDistance": plane_distance}},
         canvas_scaler(),
     ], children)
 

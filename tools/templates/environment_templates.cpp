@@ -99,12 +99,21 @@ void writeEnvironmentTemplates(const std::filesystem::path& recipe, const std::f
 
         appendRoom(env, materials, contentDir, recipe.filename().string() + ": environment \"" + name + "\"", children);
 
-        Json target = Json::array({0, 0.3, 0.3});
+        // Every viewpoint but the close-up stands high enough over the machine to see the drums
+        // past the hopper's rim, some 15 m away so that the whole machine fits a portrait phone's
+        // width, and looks some ten degrees above the machine, which then sits low on the screen
+        // above the tray: the upper part of the view, behind the top bar, shows the room above
+        // its furniture. The tray's throws are tuned to these: its drag plane (the play canvas)
+        // faces the camera at 3.25 m.
         Json angles = object("Camera Angles", Json::array({component("CameraAngles")}),
-                             Json::array({viewpoint("Viewpoint Front", Json::array({0, 5.5, -10}), target),
-                                          viewpoint("Viewpoint Side", Json::array({9, 6.5, -6.5}), target),
-                                          viewpoint("Viewpoint Zoom", Json::array({0, 6.5, -2.6}), Json::array({0, 0, 0.2})),
-                                          viewpoint("Viewpoint High", Json::array({-6, 10, -6}), target)}));
+                             Json::array({viewpoint("Viewpoint Front", Json::array({0, 11.82, -9.03}),
+                                                    Json::array({0, 3.29, 0.78})),
+                                          viewpoint("Viewpoint Side", Json::array({7.05, 11.87, -6.85}),
+                                                    Json::array({0.43, 2.84, -0.23})),
+                                          viewpoint("Viewpoint Zoom", Json::array({0, 6.5, -2.6}),
+                                                    Json::array({0, 0, 0.2})),
+                                          viewpoint("Viewpoint High", Json::array({-3.76, 11.82, -7.87}),
+                                                    Json::array({-0.23, 1.86, -0.3}))}));
         angles["id"] = "angles";
         children.push_back(angles);
 
