@@ -97,6 +97,8 @@ struct OverlayDrawList {
     }
     // Appends an axis-aligned quad (two triangles), merging with the last batch when it can.
     void addQuad(const Texture* texture, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const Color& color);
+    // Appends one untextured triangle with a colour at each corner, merging like addQuad.
+    void addTriangle(const OverlayVertex& a, const OverlayVertex& b, const OverlayVertex& c);
 };
 
 struct RenderFrame {

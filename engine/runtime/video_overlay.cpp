@@ -22,38 +22,175 @@ namespace engine {
 namespace {
 
 const Color kShade{0.03f, 0.02f, 0.08f, 1};
-const Color kSkyTop{0.36f, 0.18f, 0.62f, 1};
-const Color kSkyBottom{0.98f, 0.45f, 0.42f, 1};
-const Color kColumn{0.96f, 0.93f, 0.86f, 1};
-const Color kPlatformA{0.16f, 0.78f, 0.72f, 1};
-const Color kPlatformB{0.99f, 0.78f, 0.22f, 1};
-const Color kBall{0.98f, 0.2f, 0.36f, 1};
+// The clip's palette: a candy theme of the tower.
+const Color kSkyTop{0.70f, 0.53f, 0.92f, 1};
+const Color kSkyBottom{1.0f, 0.84f, 0.91f, 1};
+const Color kColumn{1.0f, 0.91f, 0.95f, 1};
+const Color kPlatform{1.0f, 0.36f, 0.64f, 1};
+const Color kBadPlatform{0.23f, 0.12f, 0.29f, 1};
+const Color kBall{1.0f, 0.82f, 0.25f, 1};
 const Color kWhite{1, 1, 1, 1};
-const Color kDim{1, 1, 1, 0.35f};
-const Color kPanel{0, 0, 0, 0.55f};
+const Color kDim{1, 1, 1, 0.3f};
+const Color kPanel{0.1f, 0.07f, 0.16f, 0.78f};
 const Color kOn{0.35f, 0.85f, 0.4f, 1};
 const Color kOff{0.95f, 0.3f, 0.25f, 1};
+// How much a ring's circle is squashed vertically seen from above.
+constexpr float kTilt = 0.3f;
+// Pixels over which edges fade out, in place of multisampling.
+constexpr float kFeather = 1.2f;
 
 void quad(OverlayDrawList& out, Vector2 min, Vector2 max, const Color& color) {
     out.addQuad(nullptr, min, max, {0, 0}, {1, 1}, color);
 }
 
-// Seven-segment digit with its bottom-left corner at `at`, `w` wide and `2w` tall.
-void digit(OverlayDrawList& out, int d, Vector2 at, float w, const Color& color) {
-    // Segments a (top), b, c (right), d (bottom), e, f (left), g (middle).
-    static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
-    const float t = w * 0.2f, h = 2 * w;
-    const unsigned bits = kSegments[std::clamp(d, 0, 9)];
-    auto seg = [&](int bit, Vector2 min, Vector2 max) {
-        if (bits & (1u << bit)) quad(out, {at.x + min.x, at.y + min.y}, {at.x + max.x, at.y + max.y}, color);
+Color scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color faded(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+float smoothstep(float x) { return x * x * (3 - 2 * x); }
+
+void tri(OverlayDrawList& out, Vector2 a, Vector2 b, Vector2 c, const Color& ca, const Color& cb, const Color& cc) {
+    out.addTriangle({a, {0, 0}, ca}, {b, {0, 0}, cb}, {c, {0, 0}, cc});
+}
+// A quad a-b-c-d (in order round it) with a colour at each corner.
+void quad4(OverlayDrawList& out, Vector2 a, Vector2 b, Vector2 c, Vector2 d, const Color& ca, const Color& cb,
+           const Color& cc, const Color& cd) {
+    tri(out, a, b, c, ca, cb, cc);
+    tri(out, a, c, d, ca, cc, cd);
+}
+
+void gradientQuad(OverlayDrawList& out, Vector2 min, Vector2 max, const Color& bottom, const Color& top) {
+    quad4(out, min, {min.x, max.y}, max, {max.x, min.y}, bottom, top, top, bottom);
+}
+void horizontalGradient(OverlayDrawList& out, Vector2 min, Vector2 max, const Color& left, const Color& right) {
+    quad4(out, min, {min.x, max.y}, max, {max.x, min.y}, left, left, right, right);
+}
+
+Vector2 onEllipse(Vector2 c, Vector2 radii, float angle) {
+    return {c.x + radii.x * std::cos(angle), c.y + radii.y * std::sin(angle)};
+}
+
+// A filled convex polygon (counter-clockwise) with an edge fading out over kFeather pixels.
+void convex(OverlayDrawList& out, const Vector2* points, int count, const Color& color) {
+    const Color clear = faded(color, 0);
+    for (int i = 1; i + 1 < count; ++i) tri(out, points[0], points[i], points[i + 1], color, color, color);
+    auto normal = [&](int i) {
+        const Vector2 a = points[i], b = points[(i + 1) % count];
+        const float dx = b.x - a.x, dy = b.y - a.y, len = std::max(1e-6f, std::sqrt(dx * dx + dy * dy));
+        return Vector2{dy / len, -dx / len};
     };
-    seg(0, {0, h - t}, {w, h});
-    seg(1, {w - t, h / 2}, {w, h});
-    seg(2, {w - t, 0}, {w, h / 2});
-    seg(3, {0, 0}, {w, t});
-    seg(4, {0, 0}, {t, h / 2});
-    seg(5, {0, h / 2}, {t, h});
-    seg(6, {0, h / 2 - t / 2}, {w, h / 2 + t / 2});
+    auto outer = [&](int i) {
+        const Vector2 n0 = normal((i + count - 1) % count), n1 = normal(i);
+        const float k = kFeather / std::max(0.2f, 1 + n0.x * n1.x + n0.y * n1.y);
+        return Vector2{points[i].x + (n0.x + n1.x) * k, points[i].y + (n0.y + n1.y) * k};
+    };
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        quad4(out, points[i], outer(i), outer(j), points[j], color, clear, clear, color);
+    }
+}
+
+constexpr int kEllipseSides = 40;
+
+// An ellipse: solid with a feathered edge, or with `soft` fading from its centre to nothing.
+void ellipse(OverlayDrawList& out, Vector2 c, Vector2 radii, const Color& color, bool soft) {
+    Vector2 points[kEllipseSides];
+    for (int i = 0; i < kEllipseSides; ++i) points[i] = onEllipse(c, radii, 2 * kPi * float(i) / kEllipseSides);
+    if (!soft) return convex(out, points, kEllipseSides, color);
+    for (int i = 0; i < kEllipseSides; ++i)
+        tri(out, c, points[i], points[(i + 1) % kEllipseSides], color, faded(color, 0), faded(color, 0));
+}
+
+// A ball lit from the upper left: light near that side, darker round the far edge.
+void shadedDisc(OverlayDrawList& out, Vector2 c, Vector2 radii, const Color& light, const Color& dark) {
+    ellipse(out, c, radii, dark, false);
+    const Vector2 hot{c.x - radii.x * 0.3f, c.y + radii.y * 0.3f};
+    for (int i = 0; i < kEllipseSides; ++i) {
+        const float a0 = 2 * kPi * float(i) / kEllipseSides, a1 = 2 * kPi * float(i + 1) / kEllipseSides;
+        // Facing the light at 135 degrees: full colour there, the dark tone opposite.
+        auto rim = [&](float a) {
+            const float k = 0.5f + 0.5f * std::cos(a - 0.75f * kPi);
+            return Color{dark.r + (light.r - dark.r) * k * 0.85f, dark.g + (light.g - dark.g) * k * 0.85f,
+                         dark.b + (light.b - dark.b) * k * 0.85f, 1};
+        };
+        tri(out, hot, onEllipse(c, radii, a0), onEllipse(c, radii, a1), light, rim(a0), rim(a1));
+    }
+}
+
+// A thin ring from angle a0 to a1 (radians, counter-clockwise) with feathered edges.
+void arc(OverlayDrawList& out, Vector2 c, float radius, float thickness, float a0, float a1, const Color& color) {
+    const int steps = std::max(1, int(48 * (a1 - a0) / (2 * kPi)));
+    const float r[4] = {radius - thickness / 2 - kFeather, radius - thickness / 2, radius + thickness / 2,
+                        radius + thickness / 2 + kFeather};
+    const Color col[4] = {faded(color, 0), color, color, faded(color, 0)};
+    for (int i = 0; i < steps; ++i) {
+        const float b0 = a0 + (a1 - a0) * float(i) / float(steps), b1 = a0 + (a1 - a0) * float(i + 1) / float(steps);
+        for (int k = 0; k < 3; ++k)
+            quad4(out, onEllipse(c, {r[k], r[k]}, b0), onEllipse(c, {r[k + 1], r[k + 1]}, b0),
+                  onEllipse(c, {r[k + 1], r[k + 1]}, b1), onEllipse(c, {r[k], r[k]}, b1), col[k], col[k + 1],
+                  col[k + 1], col[k]);
+    }
+}
+
+// A bar from p0 to p1, `half` pixels either side of the line, with rounded-looking feathered ends.
+void bar(OverlayDrawList& out, Vector2 p0, Vector2 p1, float half, const Color& color) {
+    const float dx = p1.x - p0.x, dy = p1.y - p0.y, len = std::max(1e-6f, std::sqrt(dx * dx + dy * dy));
+    const Vector2 n{-dy / len * half, dx / len * half}, d{dx / len * half * 0.3f, dy / len * half * 0.3f};
+    const Vector2 points[6] = {{p0.x - n.x, p0.y - n.y}, {p1.x - n.x, p1.y - n.y}, {p1.x + d.x, p1.y + d.y},
+                               {p1.x + n.x, p1.y + n.y}, {p0.x + n.x, p0.y + n.y}, {p0.x - d.x, p0.y - d.y}};
+    convex(out, points, 6, color);
+}
+
+bool inArc(float angle, float from, float length) {
+    float d = std::fmod(angle - from, 2 * kPi);
+    if (d < 0) d += 2 * kPi;
+    return d < length;
+}
+
+// Part of a ring's slab between angles a0 and a1: its top and, where it faces the camera, its
+// outer side `depth` pixels tall, darker.
+void slab(OverlayDrawList& out, Vector2 c, float inner, float outer, float a0, float a1, float depth, const Color& top,
+          bool side) {
+    const Vector2 in{inner, inner * kTilt}, out2{outer, outer * kTilt};
+    if (side) {
+        const Color wall = scaled(top, 0.72f), clear = faded(wall, 0);
+        const Vector2 o0 = onEllipse(c, out2, a0), o1 = onEllipse(c, out2, a1);
+        const Vector2 b0{o0.x, o0.y - depth}, b1{o1.x, o1.y - depth};
+        quad4(out, b0, o0, o1, b1, wall, wall, wall, wall);
+        quad4(out, {b0.x, b0.y - kFeather}, b0, b1, {b1.x, b1.y - kFeather}, clear, wall, wall, clear);
+    }
+    const Vector2 i0 = onEllipse(c, in, a0), i1 = onEllipse(c, in, a1);
+    const Vector2 o0 = onEllipse(c, out2, a0), o1 = onEllipse(c, out2, a1);
+    // The top is a little lighter towards the camera.
+    const Color front = scaled(top, 1.0f - 0.08f * std::sin((a0 + a1) / 2));
+    quad4(out, i0, o0, o1, i1, front, front, front, front);
+    if (!side) {
+        const Color clear = faded(front, 0);
+        const Vector2 f{outer + kFeather, (outer + kFeather) * kTilt};
+        quad4(out, o0, onEllipse(c, f, a0), onEllipse(c, f, a1), o1, front, clear, clear, front);
+    }
+}
+
+constexpr int kRingSteps = 48;
+
+// One ring round the column: the half behind it (`front` false) or the half before it, with a gap
+// and a dark wedge at the given angles.
+void ring(OverlayDrawList& out, Vector2 c, float inner, float outer, float depth, float gapFrom, float gapTo,
+          float darkFrom, bool front) {
+    const float step = 2 * kPi / kRingSteps;
+    for (int i = 0; i < kRingSteps; ++i) {
+        const float a0 = float(i) * step, a1 = a0 + step, mid = a0 + step / 2;
+        const bool facing = std::sin(mid) < 0;
+        if (facing != front || inArc(mid, gapFrom, gapTo - gapFrom)) continue;
+        slab(out, c, inner, outer, a0, a1, depth, inArc(mid, darkFrom, 0.7f) ? kBadPlatform : kPlatform, facing);
+    }
+}
+
+// A shard of a broken ring: the slab between a0 and a1, drawn whole.
+void wedge(OverlayDrawList& out, Vector2 c, float inner, float outer, float a0, float a1, float depth, const Color& color) {
+    const int steps = 4;
+    for (int i = 0; i < steps; ++i) {
+        const float b0 = a0 + (a1 - a0) * float(i) / steps, b1 = a0 + (a1 - a0) * float(i + 1) / steps;
+        slab(out, c, inner, outer, b0, b1, depth, color, std::sin((b0 + b1) / 2) < 0);
+    }
 }
 
 bool inside(Vector2 p, Vector2 min, Vector2 max, float slack) {
@@ -160,61 +297,116 @@ void VideoOverlay::draw() {
     else drawTestSuite(renderer->overlay(), screen.width, screen.height, unit);
 }
 
-void VideoOverlay::drawVideo(OverlayDrawList& out, int width, int height, float unit) const {
+void VideoOverlay::drawVideo(OverlayDrawList& out, int width, int height, float unit) {
     const float w = float(width), h = float(height);
     const float t = float(shownFrames_) / 60.0f;
     quad(out, {0, 0}, {w, h}, kShade);
     // The clip fills the screen's shorter side as a portrait card.
     const float cardW = std::min(w, h * 0.62f), cardH = std::min(h, cardW / 0.56f);
     const Vector2 c0{(w - cardW) / 2, (h - cardH) / 2};
-    const int bands = 24;
-    for (int i = 0; i < bands; ++i) {
-        const float k = float(i) / float(bands - 1);
-        const Color col{kSkyBottom.r + (kSkyTop.r - kSkyBottom.r) * k, kSkyBottom.g + (kSkyTop.g - kSkyBottom.g) * k,
-                        kSkyBottom.b + (kSkyTop.b - kSkyBottom.b) * k, 1};
-        quad(out, {c0.x, c0.y + cardH * float(i) / bands}, {c0.x + cardW, c0.y + cardH * float(i + 1) / bands}, col);
-    }
-    // The tower: a column with platforms rising past the camera as the ball falls.
-    const float cx = c0.x + cardW / 2, colW = cardW * 0.12f;
-    quad(out, {cx - colW / 2, c0.y}, {cx + colW / 2, c0.y + cardH}, kColumn);
-    const float spacing = cardH * 0.22f, scroll = std::fmod(t * cardH * 0.18f, spacing);
-    for (int i = -1; i < 6; ++i) {
-        const float y = c0.y + float(i) * spacing + scroll;
-        if (y < c0.y || y > c0.y + cardH - spacing * 0.12f) continue;
-        // A turning platform: its gap slides round as the tower turns.
-        const float turn = std::fmod(t * 0.7f + float(i) * 0.37f, 1.0f);
-        const float half = cardW * 0.4f, gapAt = cx - half + turn * 2 * half, gap = cardW * 0.14f;
-        const Color& col = i % 2 ? kPlatformA : kPlatformB;
-        const float thick = spacing * 0.12f;
-        quad(out, {cx - half, y}, {std::max(cx - half, gapAt - gap / 2), y + thick}, col);
-        quad(out, {std::min(cx + half, gapAt + gap / 2), y}, {cx + half, y + thick}, col);
-    }
-    const float bounce = std::abs(std::sin(t * 3.4f));
-    const float ball = cardW * 0.09f, by = c0.y + cardH * 0.55f + bounce * cardH * 0.12f, bx = cx + cardW * 0.2f;
-    quad(out, {bx - ball / 2, by}, {bx + ball / 2, by + ball}, kBall);
-    quad(out, {bx - ball / 2, by - ball * 0.5f * (1 - bounce)}, {bx + ball / 2, by}, {kBall.r, kBall.g, kBall.b, 0.35f});
+    gradientQuad(out, c0, {c0.x + cardW, c0.y + cardH}, kSkyBottom, kSkyTop);
 
-    // Seconds left and the progress bar.
+    // The tower seen from a little above: rings are ellipses squashed by kTilt round a shaded
+    // column. Every bounce the ball smashes the ring under it and the tower eases up by one ring.
+    const float cx = c0.x + cardW / 2, colR = cardW * 0.085f, ringR = cardW * 0.36f, depth = cardH * 0.022f;
+    const float spacing = cardH * 0.2f, period = 0.9f, bounceHeight = cardH * 0.13f;
+    const int passed = int(t / period);
+    const float phase = t / period - float(passed);
+    const float contactY = c0.y + cardH * 0.52f;
+    const float ballAngle = -1.25f, ballRing = (colR + ringR) / 2;
+    const float ringAtContact = contactY - kTilt * ballRing * std::sin(ballAngle);
+    auto ringY = [&](int n) { return ringAtContact + (float(passed) + smoothstep(phase) - float(n)) * spacing; };
+    const float turn = t * 0.9f;
+    auto drawRings = [&](bool front) {
+        for (int n = passed + 1; n < passed + 7; ++n) {
+            const float y = ringY(n);
+            if (y < c0.y - spacing || y > c0.y + cardH) continue;
+            // The gap and the dark wedge turn with the tower; rings differ by a quarter turn.
+            const float gapAt = turn + float(n) * 1.7f;
+            ring(out, {cx, y}, colR, ringR, depth, gapAt, gapAt + 0.9f, gapAt + 2.6f, front);
+        }
+    };
+    drawRings(false);
+    // The column, lit from the left; below the card only.
+    const float colTop = c0.y + cardH, colBottom = c0.y;
+    const Color edge = scaled(kColumn, 0.62f), lit = kColumn, far = scaled(kColumn, 0.5f);
+    const float litX = cx - colR * 0.35f;
+    horizontalGradient(out, {cx - colR, colBottom}, {litX, colTop}, edge, lit);
+    horizontalGradient(out, {litX, colBottom}, {cx + colR, colTop}, lit, far);
+    drawRings(true);
+
+    // Shards of the rings just passed: wedges flying out and falling as they fade.
+    for (int n = std::max(0, passed - 1); n <= passed; ++n) {
+        const float age = t - float(n) * period;
+        if (age < 0 || age > 0.8f) continue;
+        const float fade = 1 - age / 0.8f, y = ringAtContact + (float(passed) + smoothstep(phase) - float(n)) * spacing;
+        const float gapAt = turn + float(n) * 1.7f;
+        constexpr int kPieces = 5;
+        for (int i = 0; i < kPieces; ++i) {
+            const float a0 = gapAt + 0.9f + float(i) * (2 * kPi - 0.9f) / kPieces;
+            const float a1 = a0 + (2 * kPi - 0.9f) / kPieces - 0.08f, mid = (a0 + a1) / 2;
+            const float fly = ringR * 1.6f * age;
+            const Vector2 at{cx + std::cos(mid) * fly, y + kTilt * std::sin(mid) * fly - cardH * 0.9f * age * age};
+            wedge(out, at, colR * 1.2f, ringR * (1 - 0.2f * age), a0, a1, depth, faded(i == 1 ? kBadPlatform : kPlatform, fade));
+        }
+    }
+
+    // The ball: a parabola between two contacts, squashed at them, with a soft shadow on the ring below.
+    const float lift = 4 * phase * (1 - phase);
+    const float squash = std::max(0.0f, 1 - std::min(phase, 1 - phase) / 0.1f);
+    const float ballR = cardW * 0.05f, bx = cx + ballRing * std::cos(ballAngle);
+    const float shadowY = ringY(passed + 1) + kTilt * ballRing * std::sin(ballAngle);
+    const float shadowK = 1 - 0.6f * std::clamp((contactY + lift * bounceHeight - shadowY) / (spacing + bounceHeight), 0.0f, 1.0f);
+    ellipse(out, {bx, shadowY}, {ballR * 1.1f * shadowK, ballR * 0.38f * shadowK}, {0.25f, 0.05f, 0.2f, 0.45f * shadowK},
+            true);
+    const Vector2 radii{ballR * (1 + 0.22f * squash), ballR * (1 - 0.3f * squash)};
+    const Vector2 centre{bx, contactY + radii.y + lift * bounceHeight};
+    shadedDisc(out, centre, radii, kBall, scaled(kBall, 0.62f));
+    ellipse(out, {centre.x - radii.x * 0.35f, centre.y + radii.y * 0.4f}, {radii.x * 0.34f, radii.y * 0.24f},
+            {1, 1, 1, 0.85f}, true);
+
+    // The seconds left in a round badge with a thin ring of the time left.
     const int framesLeft = network_.framesLeft();
     const int seconds = std::max(0, (framesLeft + 59) / 60);
-    const float dw = 22 * unit, margin = 16 * unit;
-    const std::string text = std::to_string(seconds);
-    for (size_t i = 0; i < text.size(); ++i)
-        digit(out, text[i] - '0', {margin + float(i) * dw * 1.4f, h - margin - 2 * dw}, dw, kWhite);
+    const float margin = 16 * unit, badge = 26 * unit;
+    const Vector2 bc{margin + badge, h - margin - badge};
+    ellipse(out, bc, {badge, badge}, kPanel, false);
     const float total = float(std::max(1, shownFrames_ + framesLeft));
-    quad(out, {0, 0}, {w, 6 * unit}, kDim);
-    quad(out, {0, 0}, {w * float(shownFrames_) / total, 6 * unit}, kWhite);
+    arc(out, bc, badge - 4 * unit, 2.5f * unit, 0, 2 * kPi, kDim);
+    const float left = 2 * kPi * float(framesLeft) / total;
+    if (left > 0) arc(out, bc, badge - 4 * unit, 2.5f * unit, kPi / 2 - left, kPi / 2, kWhite);
+    writeText(out, std::to_string(seconds), {bc.x - badge, bc.y - badge}, {2 * badge, 2 * badge}, 26 * unit,
+              TextAnchor::MiddleCenter, kWhite);
 
-    // The close control: a disc-like square with a cross of small steps.
+    // The close control: a dark disc with a cross of two bars.
     Vector2 min, max;
     closeRect(width, height, unit, min, max);
-    quad(out, min, max, kPanel);
-    const int steps = 9;
-    const float size = max.x - min.x, inset = size * 0.25f, cell = (size - 2 * inset) / float(steps);
-    for (int i = 0; i < steps; ++i) {
-        const float x = min.x + inset + float(i) * cell;
-        quad(out, {x, min.y + inset + float(i) * cell}, {x + cell * 1.4f, min.y + inset + float(i + 1) * cell}, kWhite);
-        quad(out, {x, max.y - inset - float(i + 1) * cell}, {x + cell * 1.4f, max.y - inset - float(i) * cell}, kWhite);
+    const Vector2 cc{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    const float cr = (max.x - min.x) / 2;
+    ellipse(out, cc, {cr, cr}, kPanel, false);
+    const float arm = cr * 0.36f, half = 1.6f * unit;
+    bar(out, {cc.x - arm, cc.y - arm}, {cc.x + arm, cc.y + arm}, half, kWhite);
+    bar(out, {cc.x - arm, cc.y + arm}, {cc.x + arm, cc.y - arm}, half, kWhite);
+}
+
+void VideoOverlay::writeText(OverlayDrawList& out, const std::string& text, Vector2 boxMin, Vector2 boxSize, float size,
+                             TextAnchor align, const Color& color) {
+    UiSystem* ui = UiSystem::of(engine_);
+    if (text.empty() || !ui) return;
+    TextEngine& engine = textEngine(engine_);
+    TextSettings settings;
+    settings.fontSize = size;
+    settings.wrap = false;
+    settings.fontSize = engine.fittingFontSize(text, settings, boxSize, size * 0.5f);
+    settings.alignment = align;
+    const TextLayout laid = engine.layout(text, settings, boxMin, boxSize);
+    ui->renderResources().syncGlyphPages(engine_);
+    UiDrawCommand glyphs;
+    glyphs.texture = UiTexture::Glyphs;
+    for (const GlyphQuad& q : laid.quads) {
+        glyphs.glyphPage = q.page;
+        if (const Texture* page = ui->renderResources().textureFor(engine_, glyphs))
+            out.addQuad(page, q.min, q.max, q.uvMin, q.uvMax, color);
     }
 }
 
@@ -236,23 +428,7 @@ void VideoOverlay::drawTestSuite(OverlayDrawList& out, int width, int height, fl
         return textEngine(engine_).fittingFontSize(text, settings, boxSize, size * 0.5f);
     };
     auto write = [&](const std::string& text, Vector2 boxMin, Vector2 boxSize, float size, TextAnchor align,
-                     const Color& color) {
-        if (text.empty() || !ui) return;
-        TextSettings settings;
-        settings.fontSize = fit(text, boxSize, size);
-        settings.alignment = align;
-        settings.wrap = false;
-        TextEngine& engine = textEngine(engine_);
-        const TextLayout laid = engine.layout(text, settings, boxMin, boxSize);
-        ui->renderResources().syncGlyphPages(engine_);
-        UiDrawCommand glyphs;
-        glyphs.texture = UiTexture::Glyphs;
-        for (const GlyphQuad& q : laid.quads) {
-            glyphs.glyphPage = q.page;
-            if (const Texture* page = ui->renderResources().textureFor(engine_, glyphs))
-                out.addQuad(page, q.min, q.max, q.uvMin, q.uvMax, color);
-        }
-    };
+                     const Color& color) { writeText(out, text, boxMin, boxSize, size, align, color); };
 
     float y = h - kSuiteTop * u;
     write(texts.title, {left, y - kSuiteTitle * u}, {right - left, kSuiteTitle * u}, 28 * u, TextAnchor::MiddleCenter,

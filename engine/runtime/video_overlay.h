@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen overlay of the game's own video network: while a rewarded video shows it
 // covers everything with the video's clip (a ball bouncing down a turning tower, with a looping
-// jingle at the network's application volume), the seconds left as large digits with a progress
-// bar, and a close control in the top-right corner that ends the video early; the game sees no
+// jingle at the network's application volume), the seconds left in a round badge with a ring of
+// the time left, and a round close control in the top-right corner that ends the video early; the game sees no
 // touches meanwhile. While the mediation test suite is open it shows, in the texts the game gave
 // the network, its name and state, each partner and its state, the video's state and a close
 // button, the only control that closes it.
@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/math.h"
+#include "engine/text/text_engine.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +51,11 @@ public:
     VoiceId soundVoice() const { return voice_; }
 
 private:
-    void drawVideo(OverlayDrawList& out, int width, int height, float unit) const;
+    void drawVideo(OverlayDrawList& out, int width, int height, float unit);
+    // Text fitted to a box (pixels, origin bottom-left) on one row, in the UI's glyphs; nothing
+    // without the UI.
+    void writeText(OverlayDrawList& out, const std::string& text, Vector2 boxMin, Vector2 boxSize, float size,
+                   TextAnchor align, const Color& color);
     void drawTestSuite(OverlayDrawList& out, int width, int height, float unit);
     void stopSound();
 

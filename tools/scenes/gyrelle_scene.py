@@ -120,9 +120,8 @@ def lighting():
     return [sun, look]
 
 
-# Backings dark enough for white text over the light column and sky.
-BADGE = "#2B244080"
-TIMER_BADGE = "#2B2440D0"
+# Backings dark enough for white text over the light column and every theme's sky.
+BADGE = "#2B2440D0"
 
 
 def score_text(oid):
@@ -158,7 +157,7 @@ def hud():
             regular, infinite,
             # A dark disc behind the countdown keeps its white digits readable over the light
             # column and every theme's sky; the game flow shows it while the countdown runs.
-            obj("Timer Backing", [rect((0.5, 0.5), pos=(0, 260), size=(250, 250)), image(TIMER_BADGE, CIRCLE)], [
+            obj("Timer Backing", [rect((0.5, 0.5), pos=(0, 260), size=(250, 250)), image(BADGE, CIRCLE)], [
                 obj("Timer", [stretch(), text("", 200, WHITE)], oid="timer"),
             ], oid="timerBacking", active=False),
             floating,
