@@ -365,6 +365,12 @@ void VideoOverlay::drawVideo(OverlayDrawList& out, int width, int height, float 
     ellipse(out, {centre.x - radii.x * 0.35f, centre.y + radii.y * 0.4f}, {radii.x * 0.34f, radii.y * 0.24f},
             {1, 1, 1, 0.85f}, true);
 
+    // Shards fly past the card's edges: the margins are shaded again over them.
+    quad(out, {0, 0}, {c0.x, h}, kShade);
+    quad(out, {c0.x + cardW, 0}, {w, h}, kShade);
+    quad(out, {c0.x, 0}, {c0.x + cardW, c0.y}, kShade);
+    quad(out, {c0.x, c0.y + cardH}, {c0.x + cardW, h}, kShade);
+
     // The seconds left in a round badge with a thin ring of the time left.
     const int framesLeft = network_.framesLeft();
     const int seconds = std::max(0, (framesLeft + 59) / 60);
