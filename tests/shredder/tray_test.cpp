@@ -140,7 +140,9 @@ TEST_F(TrayTest, SlidingAlongTheTrayForAFifthOfASecondThrowsNothing) {
         frames(1);
         EXPECT_EQ(bool(copy), c.thrown);
         EXPECT_TRUE(tray_->scrollRect->enabled());
-        if (c.thrown) EXPECT_FALSE(copy->isKinematic());
+        if (c.thrown) {
+            EXPECT_FALSE(copy->isKinematic());
+        }
         EXPECT_TRUE(objectStats().empty());
         destroyImmediate(env_->gameObjectRef());
     }
