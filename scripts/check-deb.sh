@@ -136,7 +136,7 @@ for size in 720x1280 1280x720 1536x2048; do
   player sh -c 'cd / && exec "$@"' sh env DISPLAY=":$display" "${command[@]}" --window "$size" --frames 180 \
     --screenshot "/tmp/window-$size.png" > "$out/window-$size.log" 2>&1 \
     || { cat "$out/window-$size.log"; fail "the installed game did not run at $size"; }
-  # Without its GL libraries the game still runs, with the null renderer: the log tells.
+  # Without its GL libraries the game ends with exit code 4 (caught above); the log names the GL it drew with.
   grep -q 'Window: gl:' "$out/window-$size.log" || { cat "$out/window-$size.log"; fail "no GL window at $size"; }
   cp "$system/tmp/window-$size.png" "$out/"
 done

@@ -154,9 +154,21 @@ private:
 
 }  // namespace
 
+bool showErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 std::unique_ptr<Window> createSdlWindow(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing; such a window is wanted only
+    // hidden or when asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !options.hidden && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
 #ifdef SHREDDER_GLES

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
 #include "engine/render/screen.h"
 
 namespace engine {
@@ -25,12 +24,9 @@ void Window::syncScreen(Engine& engine) const {
     s.dpi = dpi();
 }
 
-std::unique_ptr<Window> createWindow(const WindowOptions& options) {
+std::unique_ptr<Window> createWindow(const WindowOptions& options, std::string& error) {
     if (options.headless) return createNullWindow(options);
-    std::string error;
-    if (auto window = createSdlWindow(options, error)) return window;
-    log::warning("window: " + error + "; running without a window (null renderer)");
-    return createNullWindow(options);
+    return createSdlWindow(options, error);
 }
 
 }  // namespace engine

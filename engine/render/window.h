@@ -4,7 +4,8 @@
 // engine::Runtime (engine/runtime) opens it from RuntimeOptions::window, installs input and
 // rendering on it, and its WindowHost runs the frames: pollEvents (SDL events -> touches, keys,
 // text), syncScreen (engine::Screen = drawable size and dpi), the engine's frame, present.
-// Without a display (or when SDL or GL fail) createWindow logs why and returns the null window.
+// A window that was asked for and cannot be made (no display, SDL or GL failing) is no window:
+// createWindow returns null and says why; only headless runs get the null window.
 
 #include "engine/render/render_backend.h"
 
@@ -56,7 +57,11 @@ public:
     void syncScreen(Engine& engine) const;
 };
 
-std::unique_ptr<Window> createWindow(const WindowOptions& options);
+// The null window when options.headless; else the SDL window, or null with `error` set.
+std::unique_ptr<Window> createWindow(const WindowOptions& options, std::string& error);
+// A modal message box telling a player who started the game from a menu why it cannot run. False
+// when it cannot be shown (no display); blocks until dismissed.
+bool showErrorBox(const std::string& title, const std::string& message);
 // The null window alone (tests).
 std::unique_ptr<Window> createNullWindow(const WindowOptions& options);
 

@@ -42,7 +42,7 @@ struct RunOptions {
 };
 
 struct RunResult {
-    int exitCode = 0;     // 0, or 3 when the script failed, 1 when the dump could not be written
+    int exitCode = 0;     // 0, or 3 when the script failed, 1 when the dump could not be written (4: Runtime::run)
     std::string message;  // why it failed
     int64_t frames = 0;   // frames run
 };

@@ -148,8 +148,9 @@ void Runtime::installDisplayAndInput() {
     if (options_.display != Display::None) {
         WindowOptions windowOptions = options_.window;
         windowOptions.headless = options_.display == Display::Headless;
-        window = createWindow(windowOptions);
-        log::info("Window: " + window->description());
+        window = createWindow(windowOptions, windowError_);
+        if (window) log::info("Window: " + window->description());
+        else log::error("The game cannot open its window: " + windowError_);
     } else {
         Screen& screen = Screen::of(engine);
         screen.width = options_.window.width;
@@ -204,6 +205,14 @@ std::string Runtime::projectFirstScene(const std::string& fallback) const {
 
 RunResult Runtime::run(const RuntimeRun& run) {
     RunResult result;
+    if (!windowError_.empty()) {
+        result.exitCode = 4;
+        result.message = "The game cannot open its window: " + windowError_;
+        // Someone who started the game from a menu has no terminal to read; automated runs do.
+        if (!run.frames && !script_) showErrorBox(options_.window.title, result.message);
+        engine_->shutdown();
+        return result;
+    }
     if (!run.firstScene.empty() && !engine_->loadSceneNow(run.firstScene)) {
         result.exitCode = 1;
         result.message = "The first scene \"" + run.firstScene + "\" could not be loaded";

@@ -125,10 +125,12 @@ public:
     ScriptRunner* script() { return script_.get(); }
     // Null without the input service.
     Input* input() { return input_.get(); }
-    // Null with Display::None.
+    // Null with Display::None, or when the window could not be opened.
     Window* window() { return window_; }
     // The rewarded videos' overlay; null without the platform services.
     VideoOverlay* videoOverlay() { return videoOverlay_.get(); }
+    // Why the window asked for could not be opened; empty when it was (or none was asked for).
+    const std::string& windowError() const { return windowError_; }
 
     // The first scene of the content folder's project.json ("firstScene"), else `fallback`.
     std::string projectFirstScene(const std::string& fallback) const;
@@ -136,7 +138,8 @@ public:
     // Loads the first scene, runs frames until the script ends, the frame count is reached,
     // the game quits, the window closes or the stop flag is set, then writes the dump and the
     // screenshot and shuts the engine down. Exit code 1 when the first scene cannot be loaded
-    // or the dump not written, 3 when the script fails.
+    // or the dump not written, 3 when the script fails, 4 at once when the window asked for
+    // could not be opened (windowError()).
     RunResult run(const RuntimeRun& run);
 
     // `count` frames of `dt` seconds, outside the run loop (tests).
@@ -156,6 +159,7 @@ private:
     std::shared_ptr<Input> input_;
     std::unique_ptr<RunHost> host_;
     Window* window_ = nullptr;  // owned by host_
+    std::string windowError_;
 };
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <unistd.h>
 #include <sstream>
@@ -78,6 +80,39 @@ TEST_F(ShredderExecutable, ScriptTapsUiAndWorldObjectsAndEndsAfterItsLastStep) {
     auto end = nlohmann::json::parse(std::ifstream(path("end.json")));
     EXPECT_EQ(end["frame"], 7);
     EXPECT_EQ(end["log"], nlohmann::json::array());
+}
+
+// Started for a window that cannot be opened, the game says why and ends instead of running unseen.
+TEST_F(ShredderExecutable, AWindowThatCannotOpenEndsTheGameWithExitCodeFour) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_DRIVERS"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    struct Case {
+        const char* videoDriver;  // null: SDL picks one
+        const char* says;
+    };
+    for (const Case& c : {Case{"no-such-video-driver", "no-such-video-driver"}, Case{nullptr, "no display"}}) {
+        SCOPED_TRACE(c.says);
+        if (c.videoDriver) ::setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        else ::unsetenv("SDL_VIDEODRIVER");
+        auto outcome = run({"--frames", "600"});
+        EXPECT_EQ(outcome.exitCode, 4) << outcome.output;
+        EXPECT_NE(outcome.output.find("cannot open its window"), std::string::npos) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+    }
+    for (const Saved& s : saved) {
+        if (s.value) ::setenv(s.name, s.value->c_str(), 1);
+        else ::unsetenv(s.name);
+    }
 }
 
 TEST_F(ShredderExecutable, ExitCodes) {

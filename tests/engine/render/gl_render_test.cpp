@@ -47,7 +47,7 @@ protected:
     }
     void SetUp() override {
         RuntimeTest::SetUp();
-        ASSERT_FALSE(runtime().window()->isHeadless()) << "no GL context: run under xvfb-run -a -s \"-screen 0 720x1280x24\"";
+        ASSERT_TRUE(runtime().window()) << runtime().windowError() << ": run under xvfb-run -a -s \"-screen 0 720x1280x24\"";
         renderer = engine::RenderSystem::of(eng());
     }
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using platformtest::readFile;
 using platformtest::writeFile;
 
@@ -146,6 +148,26 @@ TEST_F(RuntimeRunTest, MissingFirstSceneEndsWithExitCodeOne) {
     auto result = runtime.run({.firstScene = "Nowhere"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.message.find("Nowhere"), std::string::npos);
+}
+
+// A window that was asked for and cannot be opened ends the run at once, naming the cause,
+// instead of running on unseen.
+TEST_F(RuntimeRunTest, AWindowThatCannotOpenEndsTheRunWithExitCodeFour) {
+    ::setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    options_.display = engine::Display::Window;
+    options_.services.audio = false;
+    engine::Runtime runtime(options_);
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(runtime.window(), nullptr);
+    EXPECT_NE(runtime.windowError().find("no-such-video-driver"), std::string::npos) << runtime.windowError();
+    auto result = runtime.run({.firstScene = "Start", .frames = 60});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.frames, 0);
+    EXPECT_NE(result.message.find(runtime.windowError()), std::string::npos) << result.message;
+    ASSERT_FALSE(engine::log::problems().empty());
+    EXPECT_NE(engine::log::problems().back().text.find(runtime.windowError()), std::string::npos);
+    auto prefs = engine::PreferenceStore::open(folder_ / "data" / engine::kPreferenceFileName);
+    EXPECT_TRUE(prefs->getString("store", "").empty()) << "the first scene was loaded";
 }
 
 TEST_F(RuntimeRunTest, ThePhysicsWorldHasTheCollisionOptions) {
