@@ -149,7 +149,7 @@ SubmissionLog::SubmissionLog(std::string folder) : folder_(std::move(folder)) {
         fail("cannot cut the torn end of " + folder_ + kLogFile);
     }
     fileSize_ = offset;
-    nextSequence_ = durableSequence_ = sequence;
+    durableSequence_ = sequence;
 }
 
 SubmissionLog::~SubmissionLog() {
@@ -158,37 +158,54 @@ SubmissionLog::~SubmissionLog() {
 
 std::string SubmissionLog::append(const StatsSubmission& submission) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (failed_) throw StorageError("submission log: an earlier write failed");
-    uint64_t sequence = nextSequence_++;
-    std::string entryId = logId_ + "-" + std::to_string(sequence);
-    pendingBytes_ += encode(entryId, submission);
-    // The first to find no flush under way writes everything pending, its own entry included;
-    // the others wait for a flush that covers theirs.
-    while (durableSequence_ <= sequence && !failed_) {
+    Waiting mine;
+    mine.submission = &submission;
+    waiting_.push_back(&mine);
+    // The first to find no flush under way writes everything waiting, its own entry included;
+    // the others wait for a flush that carries theirs.
+    while (!mine.done) {
         if (!flushing_) flushPending(lock);
         else durable_.wait(lock);
     }
-    if (durableSequence_ <= sequence) throw StorageError("submission log: the write failed");
-    return entryId;
+    if (!mine.error.empty()) throw StorageError("submission log: " + mine.error);
+    return mine.entryId;
 }
 
+// Sequence numbers are given here, in file order, so a failed write leaves no gap in them.
 void SubmissionLog::flushPending(std::unique_lock<std::mutex>& lock) {
     flushing_ = true;
+    std::vector<Waiting*> batch;
+    batch.swap(waiting_);
     std::string bytes;
-    bytes.swap(pendingBytes_);
-    uint64_t upTo = nextSequence_;
-    uint64_t at = fileSize_;
+    uint64_t sequence = durableSequence_;
+    for (Waiting* entry : batch) {
+        entry->entryId = logId_ + "-" + std::to_string(sequence++);
+        bytes += encode(entry->entryId, *entry->submission);
+    }
+    const uint64_t at = fileSize_;
+    const bool cutFirst = tornTail_;
     lock.unlock();
-    bool ok = pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at)) == static_cast<ssize_t>(bytes.size()) &&
-              fdatasync(fd_) == 0;
+    std::string error;
+    errno = 0;
+    if (cutFirst && (ftruncate(fd_, static_cast<off_t>(at)) != 0 || fdatasync(fd_) != 0)) {
+        error = std::string("cannot cut a failed write off ") + folder_ + kLogFile + ": " + std::strerror(errno);
+    } else if (pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at)) != static_cast<ssize_t>(bytes.size()) ||
+               fdatasync(fd_) != 0) {
+        // A short write sets no errno.
+        error = std::string("cannot write ") + folder_ + kLogFile + ": " + (errno ? std::strerror(errno) : "short write");
+    }
     lock.lock();
     flushing_ = false;
-    if (ok) {
+    if (error.empty()) {
         fileSize_ = at + bytes.size();
-        durableSequence_ = upTo;
+        durableSequence_ = sequence;
+        tornTail_ = false;
     } else {
-        // What was written may be torn; the next start cuts it off. Nothing more is accepted.
-        failed_ = true;
+        tornTail_ = true;
+    }
+    for (Waiting* entry : batch) {
+        entry->done = true;
+        entry->error = error;
     }
     durable_.notify_all();
 }
@@ -232,12 +249,13 @@ void SubmissionLog::markLoaded(const Batch& batch) {
     // Caught up with a large file: start it over under a new name, under the lock so no append
     // comes between. Should the file outlive a crash here, its entries are loaded again and
     // dropped as duplicates, and new ones cannot take their ids.
-    if (batch.endOffset == fileSize_ && !flushing_ && pendingBytes_.empty() && fileSize_ > kRestartAbove) {
+    if (batch.endOffset == fileSize_ && !flushing_ && fileSize_ > kRestartAbove) {
         logId_ = randomHex(8);
-        nextSequence_ = durableSequence_ = 0;
+        durableSequence_ = 0;
         writeCheckpoint(logId_, 0, 0);
         if (ftruncate(fd_, 0) != 0 || fdatasync(fd_) != 0) fail("cannot restart " + folder_ + kLogFile);
         fileSize_ = 0;
+        tornTail_ = false;
         checkpointOffset_ = checkpointSequence_ = 0;
         return;
     }

@@ -4,8 +4,9 @@
 //
 // Appends that arrive while another is being flushed share the next write and fdatasync. Each
 // entry gets an id that stays unique for the log's whole life (the log's own random name and a
-// sequence number); the loader stores it with the submission, so loading an entry twice after a
-// crash stores it once. The loader's progress is a checkpoint file replaced atomically; on open,
+// sequence number, given when the entry is written); the loader stores it with the submission, so
+// loading an entry twice after a crash stores it once. A failed write fails the appends it carried
+// only: what it may have left past the last good entry is cut off before the next write. The loader's progress is a checkpoint file replaced atomically; on open,
 // a torn entry at the end (a crash in the middle of a write) is cut off.
 //
 // Files in the folder: "submissions.log" (entries: 4-byte length, 4-byte CRC-32, JSON with the
@@ -43,7 +44,8 @@ public:
     SubmissionLog(const SubmissionLog&) = delete;
     SubmissionLog& operator=(const SubmissionLog&) = delete;
 
-    // Returns once the entry is on disk; its id. Throws StorageError.
+    // Returns once the entry is on disk; its id. Throws StorageError when this entry's write
+    // fails (the next append tries again).
     std::string append(const StatsSubmission& submission);
 
     // Up to `max` entries from the checkpoint on, and where the checkpoint goes once they are
@@ -63,6 +65,13 @@ public:
     uint64_t pending();
 
 private:
+    // An append waiting for the write that carries it.
+    struct Waiting {
+        const StatsSubmission* submission = nullptr;
+        std::string entryId;
+        bool done = false;
+        std::string error;  // empty: on disk
+    };
     void flushPending(std::unique_lock<std::mutex>& lock);
     void writeCheckpoint(const std::string& logId, uint64_t offset, uint64_t sequence);
 
@@ -72,12 +81,11 @@ private:
 
     std::mutex mutex_;
     std::condition_variable durable_;
-    std::string pendingBytes_;     // encoded entries waiting for the next flush
-    uint64_t nextSequence_ = 0;    // of the next appended entry
-    uint64_t durableSequence_ = 0; // entries below this are on disk
-    uint64_t fileSize_ = 0;        // bytes on disk
+    std::vector<Waiting*> waiting_;  // appends for the next flush
+    uint64_t durableSequence_ = 0;   // entries on disk; the next entry's sequence number
+    uint64_t fileSize_ = 0;          // bytes of whole entries on disk
     bool flushing_ = false;
-    bool failed_ = false;
+    bool tornTail_ = false;          // a failed write may have left bytes past fileSize_
     uint64_t checkpointOffset_ = 0;
     uint64_t checkpointSequence_ = 0;
     std::chrono::steady_clock::time_point checkpointWritten_{};

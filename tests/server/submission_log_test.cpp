@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -28,6 +32,27 @@ StatsSubmission submission(const std::string& device, int marker) {
     s.receivedDay = "2026-03-14";
     return s;
 }
+
+// While it lives, a write that grows a file past `bytes` writes up to there and then fails, also
+// for root; SIGXFSZ is ignored so the write returns instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 }  // namespace
 
@@ -99,4 +124,36 @@ TEST(SubmissionLog, LoadingAnEntryTwiceStoresItOnce) {
     EXPECT_EQ(counts.submissions, 2);
     EXPECT_EQ(counts.levelRows, 2);
     EXPECT_EQ(counts.objectRows, 2);
+}
+
+// A write that fails fails its own append only: the next append writes over what it left, and
+// a reopen finds every accepted entry under dense, unique ids.
+TEST(SubmissionLog, AFailedWriteFailsItsAppendAndTheNextOneWorks) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.file("submissions.log");
+    SubmissionLog log(folder.path());
+    std::vector<std::string> ids{log.append(submission("d", 0))};
+    const auto goodSize = std::filesystem::file_size(file);
+    StatsSubmission large = submission("d", 1);
+    large.objects.assign(50, {1, "toy-car", 2});
+    {
+        FileSizeLimit limit(goodSize + 20);
+        EXPECT_THROW(log.append(large), StorageError);
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), goodSize + 20) << "the failed write left a torn entry";
+    EXPECT_EQ(log.pending(), 1u);
+
+    ids.push_back(log.append(submission("d", 2)));
+    EXPECT_EQ(log.pending(), 2u);
+    SubmissionLog reopened(folder.path());
+    EXPECT_EQ(reopened.pending(), 2u);
+    ids.push_back(reopened.append(submission("d", 3)));
+    SubmissionLog::Batch batch = reopened.unloaded(100);
+    ASSERT_EQ(batch.entries.size(), 3u);
+    const int markers[] = {0, 2, 3};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(batch.entries[i].entryId, ids[i]);
+        EXPECT_EQ(batch.entries[i].submission.levels.at(0).time_spent, markers[i]);
+    }
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size());
 }
