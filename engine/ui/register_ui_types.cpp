@@ -145,6 +145,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<ModelRectFitter>("ModelRectFitter")
         .field("area", &ModelRectFitter::area)
         .field("padding", &ModelRectFitter::padding)
+        .field("keepClearOf", &ModelRectFitter::keepClearOf)
         .field("fill", &ModelRectFitter::fill);
     registry.add<ContentSizeFitter>("ContentSizeFitter")
         .field("horizontalFit", &ContentSizeFitter::horizontalFit)

@@ -279,8 +279,8 @@ TEST_F(TrayTest, SlidesStartFromTheirStartValue) {
 
 // The shipped tray entries at portrait phone, landscape and tablet sizes: every model, seen
 // through the camera, stays inside its card, at the card's centre as much as at the screen's
-// edges, and still fills a good part of it. Models in front of the card plane used to drift
-// outwards with the perspective.
+// edges, and still fills a good part of it, clear of the padlock on locked cards. Models in front
+// of the card plane used to drift outwards with the perspective.
 class TrayAspectTest : public shreddertest::PlayTest, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void configure(RuntimeOptions& options) override {
@@ -299,6 +299,7 @@ TEST_P(TrayAspectTest, EveryModelStaysInsideItsCard) {
         auto entry = eng().templates().load(std::string("TrayItems/") + code);
         ASSERT_TRUE(entry) << code;
         env->breakables.push_back(entry->getComponent<BreakableUI>());
+        if (env->breakables.size() % 2 == 0) env->breakables.back()->level = 50;  // locked
     }
     auto angles = eng().createObject("Camera Angles", &root->transform());
     auto view = eng().createObject("Front", &angles->transform());
@@ -316,7 +317,7 @@ TEST_P(TrayAspectTest, EveryModelStaysInsideItsCard) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     };
-    int onScreen = 0, nearEdge = 0;
+    int onScreen = 0, nearEdge = 0, locked = 0;
     for (int i = 0; i < tray_->transform().childCount(); ++i) {
         auto card = entry(i);
         SCOPED_TRACE(card->gameObject().name());
@@ -344,11 +345,25 @@ TEST_P(TrayAspectTest, EveryModelStaysInsideItsCard) {
         EXPECT_LE(mhi.y, hi.y + 0.5f);
         EXPECT_GT(std::max((mhi.x - mlo.x) / (hi.x - lo.x), (mhi.y - mlo.y) / (hi.y - lo.y)), 0.6f)
             << "fills its card";
+        // Nor does it reach under the padlock in the card's corner.
+        auto lock = card->lockImage;
+        ASSERT_TRUE(lock);
+        if (lock->activeInHierarchy()) {
+            ++locked;
+            auto lockRect = lock->getComponent<RectTransform>();
+            const Rect l = lockRect->rect();
+            Vector2 llo{1e9f, 1e9f}, lhi{-1e9f, -1e9f};
+            for (Vector2 c : {l.min(), l.max(), Vector2{l.x, l.yMax()}, Vector2{l.xMax(), l.y}})
+                grow(llo, lhi, camera->worldToScreenPoint(lockRect->transform().transformPoint({c.x, c.y, 0})));
+            EXPECT_TRUE(mhi.x <= llo.x + 0.5f || mlo.y >= lhi.y - 0.5f || mhi.y <= llo.y + 0.5f)
+                << "the model reaches under the padlock";
+        }
         if (hi.x > 0 && lo.x < screenWidth) ++onScreen;
         if (hi.x > screenWidth * 0.75f && lo.x < screenWidth) ++nearEdge;
     }
     EXPECT_GE(onScreen, 3);
     EXPECT_GE(nearEdge, 1) << "a card near the screen's edge is among them";
+    EXPECT_GE(locked, 3) << "locked cards are among them";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrayAspectTest,
