@@ -18,12 +18,26 @@ std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
     return std::pair{width, height};
 }
 
+std::optional<float> parseFrameTime(const std::string& text) {
+    std::smatch m;
+    static const std::regex pattern("([0-9]{1,6}(?:\\.[0-9]{1,9})?)(?:/([0-9]{1,6}))?");
+    if (!std::regex_match(text, m, pattern)) return std::nullopt;
+    double seconds = std::stod(m[1]);
+    if (m[2].matched) {
+        double divisor = std::stod(m[2]);
+        if (divisor == 0) return std::nullopt;
+        seconds /= divisor;
+    }
+    if (seconds < kMinFrameTime || seconds > kMaxFrameTime) return std::nullopt;
+    return static_cast<float>(seconds);
+}
+
 std::optional<int> parseCommandLine(int argc, const char* const* argv, Launch& launch, std::ostream& out,
                                     std::ostream& err) {
     engine::RuntimeOptions& options = launch.runtime;
     engine::RuntimeRun& run = launch.run;
     CLI::App cli{"shredder: the game. Without --headless it opens a window."};
-    std::string dataDir, deviceId, config, utcNow, script, dump, screenshot, windowSize;
+    std::string dataDir, deviceId, config, utcNow, script, dump, screenshot, windowSize, frameTime;
     uint64_t seed = 0;
     int64_t frames = 0;
     bool headless = false;
@@ -40,6 +54,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Launch& l
     auto* screenshotOption = cli.add_option("--screenshot", screenshot, "Write the last frame here as PNG");
     auto* windowOption = cli.add_option("--window", windowSize,
                                         "Window size WxH in screen points (default: portrait, fitted to the screen)");
+    auto* frameTimeOption = cli.add_option("--frame-time", frameTime,
+                                           "Seconds every windowed frame simulates, e.g. 1/60 (headless: always 1/60)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -70,6 +86,15 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Launch& l
         }
         options.window.width = size->first;
         options.window.height = size->second;
+    }
+    if (*frameTimeOption) {
+        auto seconds = parseFrameTime(frameTime);
+        if (!seconds) {
+            err << "shredder: --frame-time: expected seconds (0.0167 or 1/60) from " << kMinFrameTime << " to "
+                << kMaxFrameTime << ": " << frameTime << "\n";
+            return 2;
+        }
+        if (!headless) options.fixedFrameTime = *seconds;
     }
     // A size of one's own is kept; the default portrait window shrinks to fit the screen.
     options.window.fitToScreen = !*windowOption;

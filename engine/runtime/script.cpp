@@ -69,9 +69,18 @@ std::string readStep(const json& j, ScriptStep& step) {
         step.kind = ScriptStep::Kind::Tap;
         step.label = "tap " + v.dump();
     } else if (kind == "drag") {
-        if (!v.is_object() || !v.contains("from") || !v.contains("to") || !readPoint(v["from"], step.from) ||
-            !readPoint(v["to"], step.to))
-            return "drag: expected {\"from\": [X, Y], \"to\": [X, Y], \"frames\": N}";
+        // An end is [X, Y] or the path of an object whose screen point is taken when the drag starts.
+        auto readEnd = [&v](const char* key, Vector2& point, std::string& path) {
+            if (!v.contains(key)) return false;
+            const json& end = v[key];
+            if (end.is_string()) {
+                path = end.get<std::string>();
+                return !path.empty();
+            }
+            return readPoint(end, point);
+        };
+        if (!v.is_object() || !readEnd("from", step.from, step.fromObject) || !readEnd("to", step.to, step.toObject))
+            return "drag: expected {\"from\": [X, Y] or PATH, \"to\": [X, Y] or PATH, \"frames\": N}";
         if (!v.contains("frames") || !isCount(v["frames"], 1)) return "drag.frames: expected a whole number, 1 or more";
         step.frames = v["frames"].get<int>();
         step.kind = ScriptStep::Kind::Drag;

@@ -21,6 +21,7 @@ struct ScriptStep {
     ScriptedTouchPhase phase{}; // touch
     Vector2 from{}, to{};       // touch and tap use `from`
     std::string name;           // tap_object path, type_text text, load_scene name, dump file
+    std::string fromObject, toObject;  // drag: object paths aimed at when the step starts, instead of from/to
     // "step 3 (tap_object \"Canvas/Menu/Play\")" for messages.
     std::string label;
 };

@@ -43,6 +43,19 @@ std::optional<Vector2> ScriptRunner::screenPointOf(const SceneObject& object) co
     return std::nullopt;
 }
 
+void ScriptRunner::aimAt(const ScriptStep& step, const std::string& path, Vector2& point) {
+    Ref<SceneObject> object = engine_.find(path);
+    if (!object) {
+        fail(step, "no object \"" + path + "\" in the loaded scenes");
+    } else if (!object->activeInHierarchy()) {
+        fail(step, "object \"" + path + "\" is not active");
+    } else if (auto found = screenPointOf(*object)) {
+        point = *found;
+    } else {
+        fail(step, "object \"" + path + "\" has no point on the screen");
+    }
+}
+
 void ScriptRunner::fail(const ScriptStep& step, const std::string& what) {
     failure_ = "Script " + step.label + ": " + what;
     log::error(failure_);
@@ -74,21 +87,12 @@ bool ScriptRunner::startStep(ScriptStep& step) {
             return requestsUnderWay() == 0;
         case ScriptStep::Kind::Touch:
         case ScriptStep::Kind::Tap:
-        case ScriptStep::Kind::Drag:
         case ScriptStep::Kind::TypeText: return false;
-        case ScriptStep::Kind::TapObject: {
-            Ref<SceneObject> object = engine_.find(step.name);
-            if (!object) {
-                fail(step, "no object \"" + step.name + "\" in the loaded scenes");
-            } else if (!object->activeInHierarchy()) {
-                fail(step, "object \"" + step.name + "\" is not active");
-            } else if (auto point = screenPointOf(*object)) {
-                step.from = *point;
-            } else {
-                fail(step, "object \"" + step.name + "\" has no point on the screen");
-            }
+        case ScriptStep::Kind::Drag:
+            if (!step.fromObject.empty()) aimAt(step, step.fromObject, step.from);
+            if (!failed() && !step.toObject.empty()) aimAt(step, step.toObject, step.to);
             return false;
-        }
+        case ScriptStep::Kind::TapObject: aimAt(step, step.name, step.from); return false;
         case ScriptStep::Kind::LoadScene: {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(engine_.contentRoot() / "scenes" / (step.name + ".json"), ec))

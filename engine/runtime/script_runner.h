@@ -53,6 +53,8 @@ private:
     void emit(ScriptedTouchPhase phase, Vector2 position);
     size_t requestsUnderWay() const;
     void awaitRequests(const ScriptStep& step);
+    // The object's screen point into `point`, or the step fails naming the object.
+    void aimAt(const ScriptStep& step, const std::string& path, Vector2& point);
     void fail(const ScriptStep& step, const std::string& what);
 
     Engine& engine_;

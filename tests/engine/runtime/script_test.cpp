@@ -104,19 +104,21 @@ TEST_F(ScriptTest, TouchesTapsDragsAndObjectTapsReachTheSceneFrameByFrame) {
         {"tap": [10, 20]},
         {"drag": {"from": [0, 0], "to": [30, 60], "frames": 3}},
         {"tap_object": "Canvas/Play"},
+        {"drag": {"from": "Canvas/Play", "to": [0, 0], "frames": 1}},
         {"wait_frames": 2},
         {"dump": ")" + mid + R"("},
         {"touch": {"phase": "canceled", "x": 5, "y": 6}}
     ])");
     EXPECT_EQ(result.exitCode, 0) << result.message;
-    EXPECT_EQ(result.frames, 12);  // the run ends with the frame of the last step
+    EXPECT_EQ(result.frames, 15);  // the run ends with the frame of the last step
     EXPECT_EQ(seenByScene(), (std::vector<std::string>{
                                  "1:began@10,20", "2:ended@10,20",
                                  "3:began@0,0", "4:moved@10,20", "5:moved@20,40", "6:moved@30,60", "7:ended@30,60",
                                  "8:began@125,220", "9:ended@125,220",
-                                 "12:canceled@5,6"}));
+                                 "10:began@125,220", "11:moved@0,0", "12:ended@0,0",
+                                 "15:canceled@5,6"}));
     auto dump = engine::Json::parse(readFile(mid));
-    EXPECT_EQ(dump["frame"], 11);
+    EXPECT_EQ(dump["frame"], 14);
     EXPECT_EQ(dump["scenes"], engine::Json::array({"First"}));
     EXPECT_EQ(dump["objects"][1]["children"][0]["screen_rect"], engine::Json::array({100, 200, 50, 40}));
 }
@@ -168,6 +170,8 @@ TEST_F(ScriptTest, StepsThatNameWhatIsNotThereFailTheRunNamingTheStep) {
          R"(Script step 2 (tap_object "Canvas/Nope"): no object "Canvas/Nope" in the loaded scenes)", 1},
         {R"([{"tap_object": "Canvas/Hidden"}])", R"(Script step 1 (tap_object "Canvas/Hidden"): object "Canvas/Hidden" is not active)", 0},
         {R"([{"tap_object": "Canvas/Label"}])", R"(Script step 1 (tap_object "Canvas/Label"): object "Canvas/Label" has no point on the screen)", 0},
+        {R"([{"drag": {"from": [0, 0], "to": "Canvas/Hidden", "frames": 2}}])",
+         R"(Script step 1 (drag [0,0] to "Canvas/Hidden"): object "Canvas/Hidden" is not active)", 0},
         {R"([{"load_scene": "Nowhere"}])", R"(Script step 1 (load_scene "Nowhere"): no scene "Nowhere")", 0},
     };
     for (const Case& c : cases) {
@@ -211,6 +215,8 @@ TEST(ScriptParse, MalformedStepsAreRefusedWithTheirIndex) {
         {R"([{"touch": {"phase": "began", "x": 1}}])", "$[0]: touch: expected numbers \"x\" and \"y\""},
         {R"([{"tap": [1]}])", "$[0]: tap: expected [X, Y]"},
         {R"([{"drag": {"from": [0, 0], "to": [1, 1], "frames": 0}}])", "$[0]: drag.frames: expected a whole number, 1 or more"},
+        {R"([{"drag": {"from": "", "to": [1, 1], "frames": 1}}])",
+         R"($[0]: drag: expected {"from": [X, Y] or PATH, "to": [X, Y] or PATH, "frames": N})"},
         {R"([{"load_scene": "../../etc/passwd"}])", "$[0]: load_scene: expected a scene name"},
         {R"([{"tap_object": ""}])", "$[0]: tap_object: expected an object path"},
         {R"([{"wait_requests": 0}])", "$[0]: wait_requests: expected the longest wait in seconds, more than 0 and at most 3600"},
