@@ -3,18 +3,22 @@
 # xvfb-run: consent, menu, the five environments mid-break, the close-up, a coin reward in
 # flight, the level-affordable moment and a popup over play. Every run has its own seeded data
 # folder, a fixed seed, clock and frame time, so the pictures repeat.
-#   scripts/screenshots.sh [--build DIR] [--out DIR]
+#   scripts/screenshots.sh [--build DIR] [--out DIR] [--only NAME] [--size WxH]
 # Throws are aimed at the machine's hotspot through its screen point, found in a headless probe
 # of the same level, so they follow changes of the rooms and viewpoints.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-test"
 out="$root/screenshots"
+only=""
+sizes="720x1280 1280x720 1536x2048"
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    *) echo "usage: $0 [--build DIR] [--out DIR]" >&2; exit 2 ;;
+    --only) only="$2"; shift 2 ;;
+    --size) sizes="$2"; shift 2 ;;
+    *) echo "usage: $0 [--build DIR] [--out DIR] [--only NAME] [--size WxH]" >&2; exit 2 ;;
   esac
 done
 game="$build/app/shredder"
@@ -34,6 +38,7 @@ export ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0
 # the first screen.
 run() {
   local name=$1 size=$2 unlocked=$3 coins=$4 level=${5:-} wait=${6:-} taps=${7:-0}
+  [ -z "$only" ] || [ "$only" = "$name" ] || return 0
   local dir="$work/${name}_$size"
   mkdir -p "$dir/data"
   [ "$unlocked" -ge 0 ] && python3 "$steps" seed "$dir/data" "$device" "$unlocked" "$coins"
@@ -56,14 +61,14 @@ run() {
 # Progress: every level open with coins to spare; one coin short of level 2 for the reward moments.
 all=16
 rich=5000
-for size in 720x1280 1280x720 1536x2048; do
+for size in $sizes; do
   run consent "$size" -1 0
   run menu "$size" 4 1234
   for env in 1 2 3 4 5; do
-    run "environment${env}" "$size" "$all" "$rich" $(( (env - 1) * 4 + 1 )) 0.9
+    run "environment${env}" "$size" "$all" "$rich" $(( (env - 1) * 4 + 1 )) 4.8
   done
-  run close-up "$size" "$all" "$rich" 1 0.9 2
-  run coin-reward "$size" 0 0 1 2.2
-  run level-affordable "$size" 0 349 1 2.4
-  run popup "$size" 0 349 1 4.5
+  run close-up "$size" "$all" "$rich" 1 4.8 2
+  run coin-reward "$size" 0 0 1 6.0
+  run level-affordable "$size" 0 349 1 6.3
+  run popup "$size" 0 349 1 8.0
 done

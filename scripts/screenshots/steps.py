@@ -3,8 +3,8 @@
 
   steps.py seed DATA_DIR DEVICE_ID UNLOCKED COINS   consent and tutorial done, progress stored
   steps.py probe LEVEL DUMP                         open a level from the menu and dump its state
-  steps.py play LEVEL DUMP WAIT CAMERA_TAPS         open the level, throw the first open tray item
-                                                    of DUMP into its machine, change the viewpoint
+  steps.py play LEVEL DUMP WAIT CAMERA_TAPS         open the level, throw the open tray item of DUMP
+                                                    nearest the machine into its machine, change the viewpoint
                                                     CAMERA_TAPS times, then wait WAIT seconds
 """
 import base64
@@ -49,13 +49,15 @@ def walk(objects):
 def play_steps(level, dump_file, wait, camera_taps):
     objects = list(walk(json.load(open(dump_file))["objects"]))
     active = [o for o in objects if o.get("active")]
-    hotspot = next((o["path"] for o in active if o["name"] == "Hotspot" and "Shredder Machine" in o["path"]), None)
+    hotspot = next((o for o in active if o["name"] == "Hotspot" and "Shredder Machine" in o["path"]), None)
     tray = "Canvas/Safe Area/Scroll View/Content/"
     items = [o for o in active if o["path"].startswith(tray) and o["path"].count("/") == tray.count("/")]
-    open_items = [o["path"] for o in items if not any(c["name"] == "Lock" and c.get("active") for c in o["children"])]
+    open_items = [o for o in items if not any(c["name"] == "Lock" and c.get("active") for c in o["children"])]
     if not hotspot or not open_items:
         sys.exit(f"steps.py: no machine hotspot or no open tray item in {dump_file}")
-    steps = level_steps(level) + [{"drag": {"from": open_items[0], "to": hotspot, "frames": 5}}]
+    # The open item most nearly in line with the machine: the throw goes up the screen, not across.
+    item = min(open_items, key=lambda o: abs(o["position"][0] - hotspot["position"][0]))["path"]
+    steps = level_steps(level) + [{"drag": {"from": item, "to": hotspot["path"], "frames": 5}}]
     for _ in range(int(camera_taps)):
         steps += [{"tap_object": "Canvas/Safe Area/Play Screen/Camera Button"}, {"wait_frames": 2}]
     return steps + [{"wait_seconds": float(wait)}]
