@@ -58,8 +58,9 @@ run() {
   echo "$out/${name}_$size.png"
 }
 
-# Progress: every level open with coins to spare; one coin short of level 2 for the reward moments.
-all=16
+# Progress: every level open (no level offers) with coins to spare; the reward moments start one
+# payout short of level 2.
+all=19
 rich=5000
 for size in $sizes; do
   run consent "$size" -1 0
