@@ -68,7 +68,7 @@ for size in $sizes; do
   for env in 1 2 3 4 5; do
     run "environment${env}" "$size" "$all" "$rich" $(( (env - 1) * 4 + 1 )) 4.8
   done
-  run close-up "$size" "$all" "$rich" 1 4.8 2
+  run close-up "$size" "$all" "$rich" 1 2.4 2
   run coin-reward "$size" 0 0 1 6.0
   run level-affordable "$size" 0 349 1 6.3
   run popup "$size" 0 349 1 8.0

@@ -58,8 +58,9 @@ def play_steps(level, dump_file, wait, camera_taps):
     # The open item most nearly in line with the machine: the throw goes up the screen, not across.
     item = min(open_items, key=lambda o: abs(o["position"][0] - hotspot["position"][0]))["path"]
     steps = level_steps(level) + [{"drag": {"from": item, "to": hotspot["path"], "frames": 5}}]
+    # Each change of viewpoint finishes its move before the next press.
     for _ in range(int(camera_taps)):
-        steps += [{"tap_object": "Canvas/Safe Area/Play Screen/Camera Button"}, {"wait_frames": 2}]
+        steps += [{"tap_object": "Canvas/Safe Area/Play Screen/Camera Button"}, {"wait_seconds": 1.2}]
     return steps + [{"wait_seconds": float(wait)}]
 
 
