@@ -65,6 +65,8 @@ def play_steps(level, dump_file, wait, camera_taps):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
     command, args = sys.argv[1], sys.argv[2:]
     if command == "seed":
         seed(*args)
