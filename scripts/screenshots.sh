@@ -33,6 +33,14 @@ device=shots-device-0001
 common=(--device-id "$device" --seed 3 --utc-now 2026-06-01T10:00:00Z)
 export ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0
 
+# probe SCRIPT: a headless run of SCRIPT at the size of the picture, on a copy of its data folder.
+probe() {
+  rm -rf "$dir/probe-data"
+  cp -r "$dir/data" "$dir/probe-data"
+  "$game" --headless --window "$size" --data-dir "$dir/probe-data" "${common[@]}" --script "$1" \
+    > "$dir/probe.log" 2>&1 || { cat "$dir/probe.log" >&2; return 1; }
+}
+
 # run NAME SIZE UNLOCKED COINS [LEVEL WAIT CAMERA_TAPS]: one picture, NAME_SIZE.png.
 # UNLOCKED -1 leaves the data folder empty (the consent screen); without LEVEL the run waits in
 # the first screen.
@@ -43,12 +51,12 @@ run() {
   mkdir -p "$dir/data"
   [ "$unlocked" -ge 0 ] && python3 "$steps" seed "$dir/data" "$device" "$unlocked" "$coins"
   if [ -n "$level" ]; then
-    # The probe plays on a copy: the real run starts from the same seeded folder.
-    cp -r "$dir/data" "$dir/probe-data"
-    python3 "$steps" probe "$level" "$dir/probe.json" > "$dir/probe-script.json"
-    "$game" --headless --window "$size" --data-dir "$dir/probe-data" "${common[@]}" \
-      --script "$dir/probe-script.json" > "$dir/probe.log" 2>&1 || { cat "$dir/probe.log" >&2; return 1; }
-    python3 "$steps" play "$level" "$dir/probe.json" "$wait" "$taps" > "$dir/script.json"
+    # The probes play on copies: the real run starts from the same seeded folder.
+    python3 "$steps" menu "$dir/menu.json" > "$dir/menu-script.json"
+    probe "$dir/menu-script.json"
+    python3 "$steps" probe "$dir/menu.json" "$level" "$dir/probe.json" > "$dir/probe-script.json"
+    probe "$dir/probe-script.json"
+    python3 "$steps" play "$dir/menu.json" "$level" "$dir/probe.json" "$wait" "$taps" > "$dir/script.json"
   else
     echo '[{"wait_frames": 30}]' > "$dir/script.json"
   fi
