@@ -56,7 +56,7 @@ run() {
     probe "$dir/menu-script.json"
     python3 "$steps" probe "$dir/menu.json" "$level" "$dir/probe.json" > "$dir/probe-script.json"
     probe "$dir/probe-script.json"
-    python3 "$steps" play "$dir/menu.json" "$level" "$dir/probe.json" "$wait" "$taps" > "$dir/script.json"
+    python3 "$steps" play "$dir/menu.json" "$level" "$dir/probe.json" "$build/content" "$wait" "$taps" > "$dir/script.json"
   else
     echo '[{"wait_frames": 30}]' > "$dir/script.json"
   fi
