@@ -4,7 +4,7 @@
 # flight, the level-affordable moment and a popup over play. Every run has its own seeded data
 # folder, a fixed seed, clock and frame time, so the pictures repeat.
 #   scripts/screenshots.sh [--build DIR] [--out DIR] [--only NAME] [--size WxH]
-# Throws are aimed at the machine's hotspot through its screen point, found in a headless probe
+# Throws are flicks to the machine's hotspot through its screen point, found in a headless probe
 # of the same level, so they follow changes of the rooms and viewpoints.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -74,7 +74,7 @@ for size in $sizes; do
   run consent "$size" -1 0
   run menu "$size" 4 1234
   for env in 1 2 3 4 5; do
-    run "environment${env}" "$size" "$all" "$rich" $(( (env - 1) * 4 + 1 )) 4.8
+    run "environment${env}" "$size" "$all" "$rich" $(( (env - 1) * 4 + 1 )) 3.0
   done
   run close-up "$size" "$all" "$rich" 1 2.4 2
   run coin-reward "$size" 0 0 1 6.0
