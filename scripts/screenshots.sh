@@ -77,7 +77,11 @@ for size in $sizes; do
     run "environment${env}" "$size" "$all" "$rich" $(( (env - 1) * 4 + 1 )) 3.0
   done
   run close-up "$size" "$all" "$rich" 1 2.4 2
-  run coin-reward "$size" 0 0 1 6.0
+  # The coin is in flight for some 0.7 s; a windowed run at 1536x2048 pays it some 0.6 s earlier
+  # than at the phone sizes (5.0-5.7 s after the flick against 5.5-6.2 s and 5.8-6.5 s).
+  reward=6.0
+  [ "$size" = 1536x2048 ] && reward=5.4
+  run coin-reward "$size" 0 0 1 "$reward"
   run level-affordable "$size" 0 349 1 6.3
   run popup "$size" 0 349 1 8.0
 done
