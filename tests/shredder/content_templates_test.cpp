@@ -3,8 +3,10 @@
 #include "engine/core/dump.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/shader_catalog.h"
 #include "shredder/breakable_ui.h"
 #include "shredder/bucket_fix.h"
 #include "shredder/camera_angles.h"
@@ -94,6 +96,21 @@ TEST_F(ContentTemplates, EnvironmentsHoldMachineGroundViewpointsAndTray) {
 // standing on the floor, on another prop's surface or against a wall, inside the walls and
 // clear of the machine and of the throws from the tray to it (sliding props over their
 // whole slide). Flat props (rugs) may lie anywhere.
+// Both machine materials take the level colour; the drums must still read against the
+// housing around them whatever that colour is.
+TEST_F(ContentTemplates, DrumsStandOutFromTheHousingInEveryLevelColour) {
+    std::string error;
+    auto drum = eng().assets().load<Material>("Materials/Drum.json", &error);
+    ASSERT_TRUE(drum) << error;
+    auto housing = eng().assets().load<Material>("Materials/Housing.json", &error);
+    ASSERT_TRUE(housing) << error;
+    auto luminance = [](const Color& c) { return c.r * 0.299f + c.g * 0.587f + c.b * 0.114f; };
+    for (int level = 0; level < kLevelPaletteSize; ++level) {
+        const Color tint = levelPaletteColor(level);
+        EXPECT_GT(luminance(tint * housing->color()) - luminance(tint * drum->color()), 0.3f) << "colour " << level;
+    }
+}
+
 TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
     constexpr float kFloor = -2.0f, kBackWall = 13.75f, kSideWall = 15.75f, kTouch = 0.02f;
     // The machine with a margin, and the space above the floor between it and the camera.

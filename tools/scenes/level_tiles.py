@@ -16,8 +16,7 @@ GRID_TOP = 40
 
 
 def level_picture(level):
-    """A flat drawing of the level's room and machine. The top 120 units stay clear of the
-    tile's cover once the level is open, so the machine's hopper and the item above it sit there."""
+    """A flat drawing of the level's room and machine, the number's pill over the foot of it."""
     env = level.environment
     colour = LEVEL_PALETTE[level.index % len(LEVEL_PALETTE)]
 
@@ -71,10 +70,13 @@ def level_tile(level, menu_id):
                                             "coins", "rpm")}
     picture_area = obj("Picture Area", [rect((0, 1), (1, 1), (0, -12), (-24, PICTURE_H), (0.5, 1))], [
         obj("Picture", [stretch(), image(walls, rounded(24, 64), cid=ids["picture"])], picture_children),
-        obj("Cover", [stretch(rid=ids["cover"]), image("#141C2BB8", rounded(24, 64))], [
+        # Clear, so the picture shows whole; the number sits on a compact pill at its foot.
+        obj("Cover", [stretch(rid=ids["cover"])], [
             obj("Glow", [stretch(), image("#F4B93A5C", rounded(24, 64), cid=ids["mask"], enabled=False)]),
-            obj("Number", [rect((0, 0), (1, 0), (0, 10), (0, 96), (0.5, 0)),
-                           text(str(i + 1), 84, WHITE, cid=ids["number"]), number()]),
+            obj("Badge", [rect((0.5, 0), pos=(0, 12), size=(116, 80), pivot=(0.5, 0)),
+                          image("#141C2BD9", rounded(40, 80))], [
+                obj("Number", [stretch(), text(str(i + 1), 60, WHITE, cid=ids["number"]), number()]),
+            ]),
             # Hangs from its top edge: a refused press on the tile makes it hop and swing.
             obj("Lock", [rect((0.5, 1), pos=(0, -16), size=(70, 100), pivot=(0.5, 1)), {"type": "PressFeedback"}],
                 [lock_icon(stretch())], oid=ids["lock"]),

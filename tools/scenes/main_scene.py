@@ -58,11 +58,15 @@ def spiral_button():
     def value(name, oid, rect_, align):
         return obj(name, [rect_, text("", 36, WHITE, align), number()], oid=oid)
 
-    level_row = obj("Level Progress", [stretch(116, 12, 24, 74)], [
-        label("Caption", "Level ", 34, "#FFFFFFCC", stretch(0, 0, 178, 0), align=5),
-        value("Value", "spiralLevelValue", rect((1, 0.5), pos=(-140, 0), size=(60, 48)), 4),
-        obj("Slash", [rect((1, 0.5), pos=(-101, 0), size=(18, 48)), text("/", 34, "#FFFFFFCC")]),
-        value("Total", "spiralTotalValue", rect((1, 0.5), pos=(-50, 0), size=(84, 48)), 3),
+    # Each part as wide as its text, in a centred row, so the gaps stay even for any number; the
+    # sizes given hold the widest texts until the first layout.
+    fit = {"type": "ContentSizeFitter", "fields": {"horizontalFit": 2}}
+    level_row = obj("Level Progress", [stretch(116, 12, 24, 74), {"type": "HorizontalLayoutGroup", "fields": {
+        "spacing": 4, "childAlignment": 4}}], [
+        obj("Caption", [rect(size=(142, 48)), text("Level ", 34, "#FFFFFFCC"), localized("Level "), fit]),
+        obj("Value", [rect(size=(60, 48)), text("", 36, WHITE), number(), fit], oid="spiralLevelValue"),
+        obj("Slash", [rect(size=(18, 48)), text("/", 34, "#FFFFFFCC"), fit]),
+        obj("Total", [rect(size=(84, 48)), text("", 36, WHITE), number(), fit], oid="spiralTotalValue"),
     ], oid="spiralLevelRow")
     score_row = obj("Endless Progress", [stretch(116, 12, 24, 74)], [
         label("Caption", "High score", 34, "#FFFFFFCC", stretch(0, 0, 110, 0), align=5),
