@@ -112,7 +112,7 @@ TEST_F(ContentTemplates, DrumsStandOutFromTheHousingInEveryLevelColour) {
 }
 
 TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
-    constexpr float kFloor = -2.0f, kBackWall = 13.75f, kSideWall = 15.75f, kTouch = 0.02f;
+    constexpr float kFloor = -2.0f, kBackWall = 13.75f, kSideWall = 15.75f, kTouch = 0.02f, kLoose = 0.55f;
     // The machine with a margin, and the space above the floor between it and the camera.
     const Bounds keepOut = Bounds::fromMinMax({-4.2f, -1.9f, -14.0f}, {4.2f, 14.0f, 4.0f});
     std::ifstream in(std::string(SHREDDER_CONTENT_DIR) + "/props/index.json");
@@ -120,7 +120,7 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
     const auto index = nlohmann::json::parse(in);
     for (const auto& p : index["props"]) surfaces[p["name"]] = p["surface"];
 
-    struct Placed { std::string name; Bounds bounds; };
+    struct Placed { std::string name; Bounds bounds, swept; };
     std::map<std::string, std::set<std::string>> propsOf;
     for (const char* name : {"Environment1", "Environment2", "Environment3", "Environment4", "Environment5"}) {
         SCOPED_TRACE(name);
@@ -134,7 +134,7 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
             auto& prop = group->getChild(i).gameObject();
             auto renderer = prop.getComponent<MeshRenderer>();
             ASSERT_TRUE(renderer) << prop.name();
-            placed.push_back({prop.name(), renderer->bounds()});
+            placed.push_back({prop.name(), renderer->bounds(), renderer->bounds()});
             propsOf[name].insert(prop.name());
         }
         EXPECT_GE(placed.size(), 7u);
@@ -167,7 +167,24 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
             const bool overlaps = slo.x < keepOut.max().x && shi.x > keepOut.min().x && slo.z < keepOut.max().z &&
                                   shi.z > keepOut.min().z && shi.y > keepOut.min().y;
             EXPECT_TRUE(flat || !overlaps) << "in the way of the machine or the throws";
+            placed[i].swept = swept;
         }
+        // No two props take the same space, over their whole slides, unless one stands on the
+        // other (its bottom on the other's surface) or one lies flat.
+        for (size_t i = 0; i < placed.size(); ++i)
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                const Bounds &a = placed[i].swept, &b = placed[j].swept;
+                const auto onTop = [&](const Placed& upper, const Placed& lower) {
+                    return std::abs(upper.bounds.min().y - (lower.bounds.min().y + surfaces.at(lower.name))) < kTouch;
+                };
+                const bool anyFlat = a.max().y < keepOut.min().y || b.max().y < keepOut.min().y;
+                // Boxes are loose around round and turned shapes: corners may cross by up to kLoose.
+                bool intersect = true;
+                for (int axis = 0; axis < 3; ++axis)
+                    intersect = intersect && std::min(a.max()[axis] - b.min()[axis], b.max()[axis] - a.min()[axis]) > kLoose;
+                EXPECT_TRUE(anyFlat || !intersect || onTop(placed[i], placed[j]) || onTop(placed[j], placed[i]))
+                    << placed[i].name << " and " << placed[j].name << " overlap";
+            }
         destroyImmediate(copy);
     }
     for (const auto& [env, props] : propsOf) {
@@ -182,8 +199,9 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
 }
 
 // At the first viewpoint the props stay below the top row of buttons and the coin counter (the
-// top 8% of the screen) in portrait, landscape and tablet shapes, so none crosses the HUD.
-TEST_F(ContentTemplates, PropsStayBelowTheTopBarAtTheFirstViewpoint) {
+// top 8% of the screen) in portrait, landscape and tablet shapes, so none crosses the HUD, and a
+// sliding prop stays above the tray (the bottom 17%) over its whole slide.
+TEST_F(ContentTemplates, PropsStayClearOfTheTopBarAndTheTrayAtTheFirstViewpoint) {
     struct Shape { int width, height; };
     const Shape shapes[] = {{720, 1280}, {1280, 720}, {1536, 2048}};
     auto cameraObject = eng().createObject("Camera");
@@ -200,8 +218,14 @@ TEST_F(ContentTemplates, PropsStayBelowTheTopBarAtTheFirstViewpoint) {
             Screen::of(eng()) = {shape.width, shape.height, 160};
             for (int i = 0; i < group->childCount(); ++i) {
                 auto& prop = group->getChild(i).gameObject();
-                const Bounds b = prop.getComponent<MeshRenderer>()->bounds();
-                float left = 1e9f, right = -1e9f, top = -1e9f;
+                Bounds b = prop.getComponent<MeshRenderer>()->bounds();
+                auto slide = prop.getComponent<ShredderGame::BucketFix>();
+                if (slide) {
+                    const float dz = slide->finalZPos - prop.transform().position().z;
+                    b.encapsulate({b.center.x, b.center.y, b.min().z + dz});
+                    b.encapsulate({b.center.x, b.center.y, b.max().z + dz});
+                }
+                float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
                 for (int corner = 0; corner < 8; ++corner) {
                     const Vector3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
                                     corner & 4 ? b.max().z : b.min().z};
@@ -209,10 +233,14 @@ TEST_F(ContentTemplates, PropsStayBelowTheTopBarAtTheFirstViewpoint) {
                     left = std::min(left, v.x);
                     right = std::max(right, v.x);
                     top = std::max(top, v.y);
+                    bottom = std::min(bottom, v.y);
                 }
                 const bool onScreen = right > 0 && left < 1;
                 EXPECT_TRUE(!onScreen || top <= 0.92f)
                     << prop.name() << " reaches " << top << " of the height at " << shape.width << "x" << shape.height;
+                EXPECT_TRUE(!slide || !onScreen || bottom >= 0.17f)
+                    << prop.name() << " slides down to " << bottom << " of the height at " << shape.width << "x"
+                    << shape.height;
             }
         }
         destroyImmediate(copy);
