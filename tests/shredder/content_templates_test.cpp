@@ -207,7 +207,7 @@ TEST_F(ContentTemplates, PropsStayClearOfTheTopBarAndTheTrayAtTheFirstViewpoint)
     auto cameraObject = eng().createObject("Camera");
     auto camera = cameraObject->addComponent<Camera>();
     camera->fieldOfView = 60;  // the main scene's camera
-    for (const char* name : {"Environment1", "Environment2", "Environment3", "Environment4", "Environment5"}) {
+    for (const char* name : {"Environment1", "Environment2", "Environment3", "Environment4", "Environment5", "Tutorial"}) {
         SCOPED_TRACE(name);
         auto copy = eng().instantiate(eng().templates().load(std::string("Environments/") + name)->self(), nullptr);
         const Transform& first = copy->getComponent<Environment>()->cameraAngles->transform().getChild(0);
