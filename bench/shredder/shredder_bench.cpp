@@ -16,6 +16,7 @@
 //   --only    only the scenarios whose name contains TEXT ("12/s", "items")
 //   --profile run only the new set-up (no comparison), for a profiler
 
+#include "bench/support/isolated_run.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
@@ -30,8 +31,6 @@
 #include "shredder/rotate.h"
 #include "shredder/shredder.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -270,9 +269,7 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
         result.frame90 = percentile(frames, 0.9);
         result.physicsMedian = percentile(steps, 0.5);
         result.physics90 = percentile(steps, 0.9);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        result.peakMB = double(usage.ru_maxrss) / 1024.0;
+        result.peakMB = bench::peakMemoryMB();
         // Items still in play pay when they leave; count what has been paid so far.
         result.coins = ShredderGame::AppData::Coins();
         result.itemsBroken = int(broken.size());
@@ -285,24 +282,8 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
     return result;
 }
 
-// Runs in a child process so that each run's peak memory is its own.
 bool runIsolated(const Scenario& scenario, const CollisionOptions& options, bool probe, bool quick, Result& out) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(pipeEnds[0]);
-        Result r = runOnce(scenario, options, probe, quick);
-        const bool written = write(pipeEnds[1], &r, sizeof r) == ssize_t(sizeof r);
-        _exit(written ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    const bool read = ::read(pipeEnds[0], &out, sizeof out) == ssize_t(sizeof out);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return bench::runIsolated([&] { return runOnce(scenario, options, probe, quick); }, out);
 }
 
 // ---- Report -----------------------------------------------------------------------------------

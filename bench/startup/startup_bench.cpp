@@ -16,6 +16,7 @@
 // environment up to the level's and every item of their trays when the menu loads; "new" reads
 // the level's own environment and its items one a frame after the tray is filled.
 
+#include "bench/support/isolated_run.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
@@ -28,8 +29,6 @@
 #include "shredder/touch_ui.h"
 #include "shredder/tutorial.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,32 +150,14 @@ Result runOnce(const std::string& scene, bool window, bool eager, int level) {
         if (level >= 0) result.loaded = result.loaded && ShredderGame::Menu::instance && playLevel(*runtime, level, eager, result);
         result.meshes = meshesRead.load();
 
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        result.peakMB = double(usage.ru_maxrss) / 1024.0;
+        result.peakMB = bench::peakMemoryMB();
     }
     std::filesystem::remove_all(folder);
     return result;
 }
 
-// In a child process so that each run's peak memory is its own.
 bool runIsolated(const std::string& scene, bool window, bool eager, int level, Result& out) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(pipeEnds[0]);
-        Result r = runOnce(scene, window, eager, level);
-        const bool written = write(pipeEnds[1], &r, sizeof r) == ssize_t(sizeof r);
-        _exit(written ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    const bool read = ::read(pipeEnds[0], &out, sizeof out) == ssize_t(sizeof out);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return bench::runIsolated([&] { return runOnce(scene, window, eager, level); }, out);
 }
 
 }  // namespace
