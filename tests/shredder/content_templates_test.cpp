@@ -26,6 +26,17 @@ using namespace ShredderGame;
 
 namespace {
 
+// A prop's bounds over its whole slide (a BucketFix moves it along z to finalZPos).
+Bounds sweptBounds(engine::SceneObject& prop) {
+    Bounds b = prop.getComponent<MeshRenderer>()->bounds();
+    if (auto slide = prop.getComponent<ShredderGame::BucketFix>()) {
+        const float dz = slide->finalZPos - prop.transform().position().z;
+        b.encapsulate({b.center.x, b.center.y, b.min().z + dz});
+        b.encapsulate({b.center.x, b.center.y, b.max().z + dz});
+    }
+    return b;
+}
+
 // The generated templates in the build's content folder.
 class ContentTemplates : public shreddertest::ShredderTest {
 protected:
@@ -155,13 +166,7 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
             }
             EXPECT_TRUE(grounded) << "bottom at " << lo.y;
 
-            Bounds swept = p.bounds;
-            auto& prop = group->getChild(int(i)).gameObject();
-            if (auto slide = prop.getComponent<ShredderGame::BucketFix>()) {
-                const float dz = slide->finalZPos - prop.transform().position().z;
-                swept.encapsulate({swept.center.x, swept.center.y, lo.z + dz});
-                swept.encapsulate({swept.center.x, swept.center.y, hi.z + dz});
-            }
+            const Bounds swept = sweptBounds(group->getChild(int(i)).gameObject());
             const bool flat = hi.y < keepOut.min().y;
             const Vector3 slo = swept.min(), shi = swept.max();
             const bool overlaps = slo.x < keepOut.max().x && shi.x > keepOut.min().x && slo.z < keepOut.max().z &&
@@ -218,13 +223,8 @@ TEST_F(ContentTemplates, PropsStayClearOfTheTopBarAndTheTrayAtTheFirstViewpoint)
             Screen::of(eng()) = {shape.width, shape.height, 160};
             for (int i = 0; i < group->childCount(); ++i) {
                 auto& prop = group->getChild(i).gameObject();
-                Bounds b = prop.getComponent<MeshRenderer>()->bounds();
-                auto slide = prop.getComponent<ShredderGame::BucketFix>();
-                if (slide) {
-                    const float dz = slide->finalZPos - prop.transform().position().z;
-                    b.encapsulate({b.center.x, b.center.y, b.min().z + dz});
-                    b.encapsulate({b.center.x, b.center.y, b.max().z + dz});
-                }
+                const Bounds b = sweptBounds(prop);
+                const bool slide = prop.getComponent<ShredderGame::BucketFix>() != nullptr;
                 float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
                 for (int corner = 0; corner < 8; ++corner) {
                     const Vector3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
