@@ -15,6 +15,10 @@
 //   --quick   shorter runs
 //   --only    only the scenarios whose name contains TEXT ("12/s", "items")
 //   --profile run only the new set-up (no comparison), for a profiler
+//   --debris-budget N, --debris-life S
+//             what-ifs for a product choice, run as a third set-up on top of the new one: at most N
+//             loose shards live (the oldest go first), or shards live S seconds instead of their
+//             item's destroyAfter; printed against the new set-up, outside the outcome check
 
 #include "bench/support/isolated_run.h"
 #include "engine/core/engine.h"
@@ -42,6 +46,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -63,6 +68,8 @@ double threadSeconds() {
 struct Setup {
     const char* name;
     CollisionOptions options;
+    int debrisBudget = 0;   // > 0: at most this many loose shards, the oldest removed first
+    float debrisLife = 0;   // > 0: every item's destroyAfter
 };
 
 std::vector<Setup> setups(bool each) {
@@ -162,7 +169,7 @@ double percentile(std::vector<double> v, double p) {
 constexpr const char* kEnvironment = "Environments/Environment2";
 constexpr float kLevelRpm = 30;
 
-Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool probe, bool quick) {
+Result runOnce(const Scenario& scenario, const Setup& setup, bool probe, bool quick) {
     ShredderGame::registerGameTypes();
     log::setMinimumLevel(LogLevel::Error);
     auto folder = std::filesystem::temp_directory_path() / ("shredder-bench-" + std::to_string(::getpid()));
@@ -174,7 +181,7 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
         RuntimeOptions runtimeOptions;
         runtimeOptions.display = Display::None;
         runtimeOptions.services.input = runtimeOptions.services.ui = false;
-        runtimeOptions.collision = options;
+        runtimeOptions.collision = setup.options;
         runtimeOptions.contentFolder = SHREDDER_CONTENT_DIR;
         runtimeOptions.dataFolder = folder;
         DeviceFacts device;
@@ -198,6 +205,7 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
             auto& entry = env->breakables[size_t(result.thrown) % env->breakables.size()];
             auto item = e.instantiate(entry->itemTemplate->gameObjectRef(), at, random.rotation(), &envObject->transform());
             if (auto spin = item->getComponent<ShredderGame::Rotate>()) spin->setEnabled(false);
+            if (setup.debrisLife > 0) item->getComponent<ShredderGame::Breakable>()->destroyAfter = setup.debrisLife;
             item->getComponent<Rigidbody>()->addForce(velocity, ForceMode::VelocityChange);
             ++result.thrown;
         };
@@ -212,17 +220,23 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
                 spawn({random.range(-1.8f, 1.8f), 3.0f + float(i % 10) * 0.9f, random.range(-0.9f, 0.9f)}, {});
         };
 
-        std::unordered_set<uint64_t> broken, loose;
+        std::unordered_set<uint64_t> broken, loose, removed;
+        std::unordered_map<uint64_t, int> looseSince;  // frame a shard was first seen loose
+        std::vector<std::pair<int, SceneObject*>> looseNow;
+        int frameNumber = 0;
         int itemsNow = 0, shardsNow = 0, sleepingNow = 0;
         auto tally = [&] {
             itemsNow = shardsNow = sleepingNow = 0;
+            looseNow.clear();
             for (int i = 0; i < envObject->transform().childCount(); ++i) {
                 SceneObject& child = envObject->transform().getChild(i).gameObject();
                 if (auto item = child.getComponent<ShredderGame::Breakable>()) {
                     ++itemsNow;
                     if (item->hasBroken()) broken.insert(child.instanceId());
                 } else if (child.getComponent<ShredderGame::BreakableShard>() && child.getComponent<Rigidbody>()) {
+                    if (removed.count(child.instanceId())) continue;
                     ++shardsNow;
+                    looseNow.push_back({looseSince.emplace(child.instanceId(), frameNumber).first->second, &child});
                     // Read off Bullet: Rigidbody::isSleeping would apply pending changes first,
                     // taking work out of the measured frames.
                     const detail::BodyState* state = detail::WorldImpl::stateOf(*child.getComponent<Rigidbody>());
@@ -247,7 +261,16 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
             const double start = threadSeconds();
             e.frame(kFrame);
             const double spent = threadSeconds() - start;
+            frameNumber = f;
             tally();
+            if (setup.debrisBudget > 0 && int(looseNow.size()) > setup.debrisBudget) {
+                // Removed at the end of the next frame, like any destruction.
+                std::stable_sort(looseNow.begin(), looseNow.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (size_t i = 0; i + size_t(setup.debrisBudget) < looseNow.size(); ++i) {
+                    removed.insert(looseNow[i].second->instanceId());
+                    engine::destroy(looseNow[i].second->self());
+                }
+            }
             if (f < warmup) continue;
             frames.push_back(spent * 1000);
             result.itemsAlive += double(itemsNow) / measured;
@@ -282,8 +305,8 @@ Result runOnce(const Scenario& scenario, const CollisionOptions& options, bool p
     return result;
 }
 
-bool runIsolated(const Scenario& scenario, const CollisionOptions& options, bool probe, bool quick, Result& out) {
-    return bench::runIsolated([&] { return runOnce(scenario, options, probe, quick); }, out);
+bool runIsolated(const Scenario& scenario, const Setup& setup, bool probe, bool quick, Result& out) {
+    return bench::runIsolated([&] { return runOnce(scenario, setup, probe, quick); }, out);
 }
 
 // ---- Report -----------------------------------------------------------------------------------
@@ -320,6 +343,7 @@ int main(int argc, char** argv) {
     int repeat = 1;
     std::string only;
     bool profile = false;
+    Setup whatIf{"what-if", CollisionOptions{}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick") quick = true;
@@ -328,18 +352,25 @@ int main(int argc, char** argv) {
         else if (arg == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--only" && i + 1 < argc) only = argv[++i];
         else if (arg == "--profile") profile = true;
+        else if (arg == "--debris-budget" && i + 1 < argc) whatIf.debrisBudget = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--debris-life" && i + 1 < argc) whatIf.debrisLife = std::max(0.01f, float(std::atof(argv[++i])));
         else {
-            std::fprintf(stderr, "usage: %s [--quick] [--each] [--probe] [--repeat N] [--only TEXT] [--profile]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--quick] [--each] [--probe] [--repeat N] [--only TEXT] [--profile] "
+                         "[--debris-budget N] [--debris-life SECONDS]\n",
+                         argv[0]);
             return 2;
         }
     }
     std::vector<Scenario> scenarios;
     for (float rate : {1.0f, 2.0f, 6.0f, 12.0f}) scenarios.push_back({"level " + std::to_string(int(rate)) + "/s", rate, 0});
     for (int items : {50, 100, 200}) scenarios.push_back({std::to_string(items) + " items", 0, items});
-    const std::vector<Setup> compared = setups(each);
+    std::vector<Setup> compared = setups(each);
+    const bool withWhatIf = whatIf.debrisBudget > 0 || whatIf.debrisLife > 0;
+    if (withWhatIf) compared.push_back(whatIf);
     if (profile) {
         for (const Scenario& scenario : scenarios)
-            if (scenario.name.find(only) != std::string::npos) runOnce(scenario, compared[1].options, probe, quick);
+            if (scenario.name.find(only) != std::string::npos) runOnce(scenario, withWhatIf ? whatIf : compared[1], probe, quick);
         return 0;
     }
 
@@ -354,7 +385,7 @@ int main(int argc, char** argv) {
             for (size_t n = 0; n < compared.size(); ++n) {
                 const size_t i = r % 2 == 0 ? n : compared.size() - 1 - n;
                 Result result;
-                if (!runIsolated(scenario, compared[i].options, probe, quick, result)) {
+                if (!runIsolated(scenario, compared[i], probe, quick, result)) {
                     std::fprintf(stderr, "run failed: %s, %s\n", scenario.name.c_str(), compared[i].name);
                     return 1;
                 }
@@ -370,6 +401,13 @@ int main(int argc, char** argv) {
                     now.frameMedian / today.frameMedian, now.physicsMedian / today.physicsMedian,
                     same ? "agrees" : "DIFFERS");
         agree = agree && same;
+        if (withWhatIf) {
+            const Result& other = best.back();
+            const bool alike = close(now.itemsBroken, other.itemsBroken) && close(now.coins, other.coins);
+            std::printf("%-16s %-10s frame %.2fx, physics %.2fx; breaks and coins %s\n", "", "what-if/new",
+                        other.frameMedian / now.frameMedian, other.physicsMedian / now.physicsMedian,
+                        alike ? "alike" : "differ");
+        }
         std::fflush(stdout);
     }
     return agree ? 0 : 1;
