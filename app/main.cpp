@@ -3,6 +3,7 @@
 
 #include "engine/platform/data_folder.h"
 #include "game/register_game_types.h"
+#include "localization/localization_manager.h"
 
 #include <csignal>
 #include <filesystem>
@@ -32,6 +33,14 @@ int main(int argc, char** argv) {
     if (auto exitCode = app::parseCommandLine(argc, argv, launch, std::cout, std::cerr)) return *exitCode;
     launch.runtime.contentFolder = contentFolder(argv[0]);
     if (launch.runtime.dataFolder.empty()) launch.runtime.dataFolder = engine::defaultDataFolder();
+
+    // The player reads why the game cannot start in the language it would have started in.
+    launch.runtime.windowErrorText = [](engine::Engine& engine) {
+        return LocalizationManager::LookUpAtStart(
+            engine,
+            "The game could not open its window. Please check that your "
+            "graphics drivers are installed and up to date.");
+    };
 
     ShredderGame::registerGameTypes();
     engine::Runtime runtime(launch.runtime);

@@ -26,6 +26,11 @@ std::string shapeArabic(std::string_view text) {
     return engine::shapeRightToLeft(text, options);
 }
 
+// Text of `language` as it is drawn: Arabic passes through the shaper.
+std::string displayForm(std::string_view language, const std::string& text) {
+    return language == kArabic ? shapeArabic(text) : text;
+}
+
 }  // namespace
 
 LocalizationManager::LocalizationManager() {
@@ -43,15 +48,8 @@ void LocalizationManager::awake() {
     }
     gameObject().dontDestroyOnLoad();
 
-    std::string name;
-    if (auto* device = engine().service<engine::DeviceInfo>()) {
-        name = device->systemLanguage();
-    } else {
-        engine::log::warning("LocalizationManager: no device service; the system language counts as English");
-        name = kFallbackLanguage;
-    }
+    const std::string name = StartLanguage(engine());
     if (auto* store = preferences()) {
-        name = store->getString(kLanguageKey, name);
         store->setString(kLanguageKey, name);
         store->save();
     }
@@ -64,23 +62,15 @@ void LocalizationManager::LoadLocalizedText(std::string fileName) {
     isReady_ = false;
     localizedText_.emplace();
 
-    const std::string path = kResourceFolder + fileName;
     auto* resources = engine().service<engine::Resources>();
-    if (!resources) engine::log::warning("LocalizationManager: no resources service; " + path + " counts as missing");
-
+    if (!resources)
+        engine::log::warning("LocalizationManager: no resources service; " + std::string(kResourceFolder) +
+                             fileName + " counts as missing");
     // A missing file leaves the table empty: every look-up shows its key, the English wording.
-    if (resources && resources->exists(path)) {
-        std::optional<std::string> problem;
-        if (auto text = resources->loadText(path)) problem = readTable(*text, *localizedText_);
-        else problem = "the file cannot be read";
-
-        if (problem) {
-            engine::log::warning(path + ": " + *problem);
-            localizedText_.emplace();
-            // English is the fallback, so a broken English file is not loaded again.
-            if (fileName != kFallbackLanguage) LoadLocalizedText(kFallbackLanguage);
-            engine::log::warning("Cannot find file!");
-        }
+    if (!loadTable(resources, fileName, *localizedText_)) {
+        // English is the fallback, so a broken English file is not loaded again.
+        if (fileName != kFallbackLanguage) LoadLocalizedText(kFallbackLanguage);
+        engine::log::warning("Cannot find file!");
     }
 
     isReady_ = true;
@@ -101,6 +91,25 @@ void LocalizationManager::SetLanguage(int index) {
     if (auto name = languageAtDropdownIndex(index)) LoadLocalizedText(std::string(*name));
 }
 
+std::string LocalizationManager::StartLanguage(engine::Engine& engine) {
+    std::string name = kFallbackLanguage;
+    if (auto* device = engine.service<engine::DeviceInfo>())
+        name = device->systemLanguage();
+    else
+        engine::log::warning("LocalizationManager: no device service; the system language counts as English");
+    if (auto* store = engine.service<engine::PreferenceStore>()) name = store->getString(kLanguageKey, name);
+    return name;
+}
+
+std::string LocalizationManager::LookUpAtStart(engine::Engine& engine, const std::string& key) {
+    const std::string language = StartLanguage(engine);
+    std::map<std::string, std::string> table;
+    loadTable(engine.service<engine::Resources>(), language, table);
+    auto found = table.find(key);
+    if (found == table.end()) return key;
+    return displayForm(language, found->second);
+}
+
 std::string LocalizationManager::LookUp(const std::string& key) {
     return instance ? instance->GetLocalizedValue(key) : key;
 }
@@ -112,13 +121,11 @@ std::string LocalizationManager::GetLocalizedValue(const std::string& key) const
         engine::log::warning(missingTextString + " - " + key);
         return key;
     }
-    if (LanguageName == kArabic) return shapeArabic(found->second);
-    return found->second;
+    return displayForm(LanguageName, found->second);
 }
 
 std::string LocalizationManager::ConvertNumber(const std::string& number) {
-    if (LanguageName == kArabic) return shapeArabic(number);
-    return number;
+    return displayForm(LanguageName, number);
 }
 
 void LocalizationManager::CallChangeLanguage() { OnLanguageChanged.invoke(); }
@@ -141,6 +148,21 @@ std::optional<std::string> LocalizationManager::readTable(std::string_view text,
             return "$.items[" + std::to_string(i) + "].key: repeated key \"" + item.key + "\"";
     }
     return std::nullopt;
+}
+
+bool LocalizationManager::loadTable(const engine::Resources* resources, const std::string& fileName,
+                                    std::map<std::string, std::string>& table) {
+    const std::string path = kResourceFolder + fileName;
+    if (!resources || !resources->exists(path)) return true;
+    std::optional<std::string> problem;
+    if (auto text = resources->loadText(path))
+        problem = readTable(*text, table);
+    else
+        problem = "the file cannot be read";
+    if (!problem) return true;
+    engine::log::warning(path + ": " + *problem);
+    table.clear();
+    return false;
 }
 
 engine::PreferenceStore* LocalizationManager::preferences() const {

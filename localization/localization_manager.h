@@ -23,7 +23,9 @@
 
 namespace engine {
 class Dropdown;
+class Engine;
 class PreferenceStore;
+class Resources;
 }  // namespace engine
 
 class LocalizationManager : public engine::Component {
@@ -55,6 +57,14 @@ public:
     // GetLocalizedValue of the current manager; the key itself while there is none.
     static std::string LookUp(const std::string& key);
 
+    // The language file a start loads: the stored "Language", else the device's system language,
+    // else English. Nothing is stored.
+    static std::string StartLanguage(engine::Engine& engine);
+    // The text for a key in StartLanguage as GetLocalizedValue would give it, read from the file
+    // without a manager or any shared state (texts shown before the first scene); the key
+    // itself when the file is missing, broken or lacks it.
+    static std::string LookUpAtStart(engine::Engine& engine, const std::string& key);
+
     // A number already written in decimal digits, prepared for the current language.
     static std::string ConvertNumber(const std::string& number);
     static void CallChangeLanguage();
@@ -72,6 +82,10 @@ public:
 private:
     // Fills `table` from the language file's text; an error naming the JSON path otherwise.
     static std::optional<std::string> readTable(std::string_view text, std::map<std::string, std::string>& table);
+    // Fills `table` from "Localization/<fileName>"; a missing file (or no resources) leaves it
+    // empty. A warning naming the path when the file cannot be read or parsed.
+    static bool loadTable(const engine::Resources* resources, const std::string& fileName,
+                          std::map<std::string, std::string>& table);
     engine::PreferenceStore* preferences() const;
     void showStoredDropdownValue();
 

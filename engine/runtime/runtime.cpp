@@ -209,7 +209,7 @@ RunResult Runtime::run(const RuntimeRun& run) {
         result.exitCode = 4;
         result.message = "The game cannot open its window: " + windowError_;
         // Someone who started the game from a menu has no terminal to read; automated runs do.
-        if (!run.frames && !script_) showErrorBox(options_.window.title, result.message);
+        if (!run.frames && !script_) showWindowErrorBox(result.message);
         engine_->shutdown();
         return result;
     }
@@ -227,6 +227,15 @@ RunResult Runtime::run(const RuntimeRun& run) {
     result = runFrames(*engine_, *host_, loop, script_.get());
     engine_->shutdown();
     return result;
+}
+
+void Runtime::showWindowErrorBox(const std::string& englishMessage) {
+    std::string text = options_.windowErrorText ? options_.windowErrorText(*engine_) : std::string();
+    if (text.empty()) text = englishMessage;
+    if (options_.errorBox)
+        options_.errorBox(options_.window.title, text);
+    else
+        showErrorBox(options_.window.title, text);
 }
 
 void Runtime::frames(int count, float dt) {

@@ -38,6 +38,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,12 @@ struct RuntimeOptions {
     std::shared_ptr<TextEngine> text;
     // Steps of an automation script; run() ends after the last one.
     std::optional<std::vector<ScriptStep>> script;
+    // The text of the message box shown when the window cannot open, made from the engine's
+    // services (the game's words in the player's language); absent or empty: the English
+    // message naming the cause.
+    std::function<std::string(Engine&)> windowErrorText;
+    // Shows that box, showErrorBox when absent (tests).
+    std::function<void(const std::string& title, const std::string& message)> errorBox;
 };
 
 struct RuntimeRun {
@@ -139,7 +146,8 @@ public:
     // the game quits, the window closes or the stop flag is set, then writes the dump and the
     // screenshot and shuts the engine down. Exit code 1 when the first scene cannot be loaded
     // or the dump not written, 3 when the script fails, 4 at once when the window asked for
-    // could not be opened (windowError()).
+    // could not be opened (windowError()); then, without frames or a script, the player is
+    // told in a message box (RuntimeOptions::windowErrorText).
     RunResult run(const RuntimeRun& run);
 
     // `count` frames of `dt` seconds, outside the run loop (tests).
@@ -152,6 +160,7 @@ private:
     std::shared_ptr<VideoOverlay> videoOverlay_;
     void installScript();
     void installDisplayAndInput();
+    void showWindowErrorBox(const std::string& englishMessage);
 
     RuntimeOptions options_;
     std::unique_ptr<Engine> engine_;

@@ -43,12 +43,14 @@ TEST(KeyUsageScanner, FindsLiteralTextArgumentsInCode) {
                          "Not now", [this] { confirm(); }, close, nullptr);
         label = mgr->GetLocalizedValue(" for ") + mgr->GetLocalizedValue(key);
         title = LocalizationManager::LookUp("Level ") + number;
+        box = LocalizationManager::LookUpAtStart(engine, "Cannot "
+                                                         "start");
         SimplePopup("These are items.\n" "Now go!", u8"Retry", "", title, std::string("x"));
         auto s = R"(raw "ShowPopup(" text)";
     )cpp";
     const std::vector<KeyUse> uses = keysInSource(source, "menu/menu.cpp");
     EXPECT_EQ(keysOf(uses), (std::vector<std::string>{"Upgrade Level", "Sure!", "Not now", " for ", "Level ",
-                                                      "These are items.\nNow go!", "Retry"}));
+                                                      "Cannot start", "These are items.\nNow go!", "Retry"}));
     ASSERT_FALSE(uses.empty());
     EXPECT_EQ(uses[0].where, "menu/menu.cpp:4");
 }

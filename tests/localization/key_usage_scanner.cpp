@@ -103,7 +103,8 @@ private:
 // Operation name -> how many leading arguments are texts to look up.
 const std::map<std::string, int>& textArguments() {
     static const std::map<std::string, int> table = {
-        {"GetLocalizedValue", 1}, {"LookUp", 1}, {"ShowPopup", 4}, {"SimplePopup", 4}, {"NoticeBeforeBrokenPopup", 2}};
+        {"GetLocalizedValue", 1}, {"LookUp", 1},      {"LookUpAtStart", 2},
+        {"ShowPopup", 4},         {"SimplePopup", 4}, {"NoticeBeforeBrokenPopup", 2}};
     return table;
 }
 

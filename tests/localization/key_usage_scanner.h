@@ -3,8 +3,8 @@
 // against the key catalogue. The scan is deliberately simple:
 // - C++ source: string literals (plain, prefixed, adjacent literals joined, escapes decoded;
 //   comments skipped) that make up a whole argument of a call to GetLocalizedValue or LookUp
-//   (argument 1), of ShowPopup / SimplePopup (arguments 1 to 4: the texts) or of
-//   NoticeBeforeBrokenPopup (arguments 1 and 2). Arguments built at run time
+//   (argument 1), of LookUpAtStart (argument 2), of ShowPopup / SimplePopup (arguments 1 to 4:
+//   the texts) or of NoticeBeforeBrokenPopup (arguments 1 and 2). Arguments built at run time
 //   are not keys of their own and are skipped, as is the empty text (an absent cancel button).
 // - Scene and template JSON: the "key" field of every "LocalizedText" component
 //   ({"type": "LocalizedText", "fields": {"key": ...}}) and of every "LocalizedText" entry of

@@ -59,6 +59,39 @@ TEST_F(LocalizationTest, FreshInstallLoadsTheSystemLanguageOrAStoredOne) {
     EXPECT_FALSE(logged("Cannot find file!"));
 }
 
+// Texts shown before the first scene (the window cannot open) come from the language the start
+// would load, without a manager, without shared state and without storing a choice.
+TEST_F(LocalizationTest, LookUpAtStartReadsTheStartLanguage) {
+    const std::string key =
+        "The game could not open its window. Please check that your graphics drivers are installed and up to "
+        "date.";
+    for (const char* language : {"English", "French", "German", "Arabic"}) copyShippedLanguage(language);
+    writeLanguage("Broken", R"({"Language": "Broken", "items": [{"key": 1}]})");
+    struct Case {
+        const char* system;
+        std::optional<std::string> stored;  // "Language" before the start
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"French", std::nullopt, shippedValue("French", key)},
+        {"French", std::string("German"), shippedValue("German", key)},
+        {"Arabic", std::nullopt, engine::shapeRightToLeft(shippedValue("Arabic", key))},
+        // No such file, or one that cannot be read: the key, the English wording.
+        {"Portuguese", std::nullopt, key},
+        {"French", std::string("Broken"), key},
+        {"French", std::string("../Localization/German"), key},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(c.system));
+        startFreshInstall(c.system);
+        if (c.stored) prefs().setString("Language", *c.stored);
+        EXPECT_EQ(LocalizationManager::LookUpAtStart(eng(), key), c.expected);
+        EXPECT_FALSE(LocalizationManager::instance);
+        EXPECT_EQ(LocalizationManager::LanguageName, "");
+        EXPECT_EQ(prefs().hasKey("Language"), c.stored.has_value());
+    }
+}
+
 TEST_F(LocalizationTest, MissingFileShowsKeysAndLogsEachLookUp) {
     auto manager = addManager();  // system language English, no files at all
     ASSERT_EQ(LocalizationManager::LanguageName, "English");

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using platformtest::readFile;
 using platformtest::writeFile;
@@ -168,6 +171,58 @@ TEST_F(RuntimeRunTest, AWindowThatCannotOpenEndsTheRunWithExitCodeFour) {
     EXPECT_NE(engine::log::problems().back().text.find(runtime.windowError()), std::string::npos);
     auto prefs = engine::PreferenceStore::open(folder_ / "data" / engine::kPreferenceFileName);
     EXPECT_TRUE(prefs->getString("store", "").empty()) << "the first scene was loaded";
+}
+
+// A player who started the game from a menu sees the game's own text in the box, else the English
+// message; automated runs show no box. The message of the run names the cause either way.
+TEST_F(RuntimeRunTest, AWindowThatCannotOpenShowsTheGivenTextInTheBox) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> given;  // what windowErrorText returns; absent: no callback
+        std::optional<int64_t> frames;
+        bool boxShowsGiven;  // else the run's message, when there is a box
+    };
+    const Case cases[] = {
+        {"given text", std::string("Le jeu ne peut pas ouvrir sa fenêtre."), std::nullopt, true},
+        {"no callback", std::nullopt, std::nullopt, false},
+        {"empty text", std::string(), std::nullopt, false},
+        {"automated run", std::string("unused"), 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> boxes;
+        int asked = 0;
+        bool hadStore = false;
+        engine::RuntimeOptions options = options_;
+        options.display = engine::Display::Window;
+        options.services.audio = false;
+        options.window.title = "Game Name";
+        options.errorBox = [&](const std::string& title, const std::string& message) {
+            boxes.emplace_back(title, message);
+        };
+        if (c.given)
+            options.windowErrorText = [&](engine::Engine& engine) {
+                ++asked;
+                hadStore = engine.service<engine::PreferenceStore>() != nullptr;
+                return *c.given;
+            };
+        ::setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+        engine::Runtime runtime(options);
+        ::unsetenv("SDL_VIDEODRIVER");
+        auto result = runtime.run({.firstScene = "Start", .frames = c.frames});
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_NE(result.message.find(runtime.windowError()), std::string::npos) << result.message;
+        if (c.frames) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(asked, 0);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, "Game Name");
+        EXPECT_EQ(boxes[0].second, c.boxShowsGiven ? *c.given : result.message);
+        EXPECT_EQ(asked, c.given ? 1 : 0);
+        if (c.given) EXPECT_TRUE(hadStore) << "the text is made with the platform services";
+    }
 }
 
 TEST_F(RuntimeRunTest, ThePhysicsWorldHasTheCollisionOptions) {
