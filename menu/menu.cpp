@@ -24,11 +24,6 @@ std::string applicationVersion(engine::Engine& engine) {
     return engine::applicationVersionOfBuild();
 }
 
-std::string systemLanguage(engine::Engine& engine) {
-    if (auto* device = engine.service<engine::DeviceInfo>()) return device->systemLanguage();
-    return "English";
-}
-
 std::string localDate(engine::Engine& engine) {
     if (auto* clock = engine.service<engine::Clock>()) return clock->localNow().format("yyyy/MM/dd");
     return engine::SystemClock().localNow().format("yyyy/MM/dd");
@@ -68,9 +63,7 @@ void Menu::awake() {
     }
     trackNumberOfAppOpensPerDay();
     engine().setTargetFrameRate(60);
-    const auto* prefs = preferencesOf(engine());
-    const std::string fallback = systemLanguage(engine());
-    languageEn = (prefs ? prefs->getString(LocalizationManager::kLanguageKey, fallback) : fallback) != "Arabic";
+    languageEn = LocalizationManager::StartLanguage(engine()) != "Arabic";
 }
 
 void Menu::onEnable() {
