@@ -31,6 +31,7 @@ const Color kBadPlatform{0.23f, 0.12f, 0.29f, 1};
 const Color kBall{1.0f, 0.82f, 0.25f, 1};
 const Color kWhite{1, 1, 1, 1};
 const Color kDim{1, 1, 1, 0.3f};
+const Color kRim{1, 1, 1, 0.6f};
 const Color kPanel{0.1f, 0.07f, 0.16f, 0.78f};
 const Color kOn{0.35f, 0.85f, 0.4f, 1};
 const Color kOff{0.95f, 0.3f, 0.25f, 1};
@@ -316,14 +317,21 @@ void VideoOverlay::drawVideo(OverlayDrawList& out, int width, int height, float 
     const float ballAngle = -1.25f, ballRing = (colR + ringR) / 2;
     const float ringAtContact = contactY - kTilt * ballRing * std::sin(ballAngle);
     auto ringY = [&](int n) { return ringAtContact + (float(passed) + smoothstep(phase) - float(n)) * spacing; };
-    const float turn = t * 0.9f;
+    constexpr float kSpin = 0.9f;  // radians a second
+    const float turn = t * kSpin;
+    // The gap and the dark wedge turn with the tower; rings differ by about a quarter turn, and
+    // each ring's gap is away from the ball when the ball lands on it (at t = n * period).
+    constexpr float kGap = 0.9f, kClear = 0.2f;
+    auto gapOf = [&](int n) {
+        const float land = turn - float(n) * period * kSpin;
+        return land + ballAngle + kClear + std::fmod(float(n) * 1.7f, 2 * kPi - kGap - 2 * kClear);
+    };
     auto drawRings = [&](bool front) {
         for (int n = passed + 1; n < passed + 7; ++n) {
             const float y = ringY(n);
             if (y < c0.y - spacing || y > c0.y + cardH) continue;
-            // The gap and the dark wedge turn with the tower; rings differ by a quarter turn.
-            const float gapAt = turn + float(n) * 1.7f;
-            ring(out, {cx, y}, colR, ringR, depth, gapAt, gapAt + 0.9f, gapAt + 2.6f, front);
+            const float gapAt = gapOf(n);
+            ring(out, {cx, y}, colR, ringR, depth, gapAt, gapAt + kGap, gapAt + 2.6f, front);
         }
     };
     drawRings(false);
@@ -340,22 +348,25 @@ void VideoOverlay::drawVideo(OverlayDrawList& out, int width, int height, float 
         const float age = t - float(n) * period;
         if (age < 0 || age > 0.8f) continue;
         const float fade = 1 - age / 0.8f, y = ringAtContact + (float(passed) + smoothstep(phase) - float(n)) * spacing;
-        const float gapAt = turn + float(n) * 1.7f;
+        const float gapAt = gapOf(n);
         constexpr int kPieces = 5;
         for (int i = 0; i < kPieces; ++i) {
-            const float a0 = gapAt + 0.9f + float(i) * (2 * kPi - 0.9f) / kPieces;
-            const float a1 = a0 + (2 * kPi - 0.9f) / kPieces - 0.08f, mid = (a0 + a1) / 2;
+            const float a0 = gapAt + kGap + float(i) * (2 * kPi - kGap) / kPieces;
+            const float a1 = a0 + (2 * kPi - kGap) / kPieces - 0.08f, mid = (a0 + a1) / 2;
             const float fly = ringR * 1.6f * age;
             const Vector2 at{cx + std::cos(mid) * fly, y + kTilt * std::sin(mid) * fly - cardH * 0.9f * age * age};
             wedge(out, at, colR * 1.2f, ringR * (1 - 0.2f * age), a0, a1, depth, faded(i == 1 ? kBadPlatform : kPlatform, fade));
         }
     }
 
-    // The ball: a parabola between two contacts, squashed at them, with a soft shadow on the ring below.
+    // The ball: a parabola between two contacts, squashed at them, with a soft shadow on the
+    // nearest ring below whose gap is not under it.
     const float lift = 4 * phase * (1 - phase);
     const float squash = std::max(0.0f, 1 - std::min(phase, 1 - phase) / 0.1f);
     const float ballR = cardW * 0.05f, bx = cx + ballRing * std::cos(ballAngle);
-    const float shadowY = ringY(passed + 1) + kTilt * ballRing * std::sin(ballAngle);
+    int shadowRing = passed + 1;
+    while (shadowRing < passed + 6 && inArc(ballAngle, gapOf(shadowRing), kGap)) ++shadowRing;
+    const float shadowY = ringY(shadowRing) + kTilt * ballRing * std::sin(ballAngle);
     const float shadowK = 1 - 0.6f * std::clamp((contactY + lift * bounceHeight - shadowY) / (spacing + bounceHeight), 0.0f, 1.0f);
     ellipse(out, {bx, shadowY}, {ballR * 1.1f * shadowK, ballR * 0.38f * shadowK}, {0.25f, 0.05f, 0.2f, 0.45f * shadowK},
             true);
@@ -384,12 +395,14 @@ void VideoOverlay::drawVideo(OverlayDrawList& out, int width, int height, float 
     writeText(out, std::to_string(seconds), {bc.x - badge, bc.y - badge}, {2 * badge, 2 * badge}, 26 * unit,
               TextAnchor::MiddleCenter, kWhite);
 
-    // The close control: a dark disc with a cross of two bars.
+    // The close control: a dark disc with a light rim (it may sit on the dark margin) and a
+    // cross of two bars.
     Vector2 min, max;
     closeRect(width, height, unit, min, max);
     const Vector2 cc{(min.x + max.x) / 2, (min.y + max.y) / 2};
     const float cr = (max.x - min.x) / 2;
     ellipse(out, cc, {cr, cr}, kPanel, false);
+    arc(out, cc, cr - 1.5f * unit, 1.5f * unit, 0, 2 * kPi, kRim);
     const float arm = cr * 0.36f, half = 1.6f * unit;
     bar(out, {cc.x - arm, cc.y - arm}, {cc.x + arm, cc.y + arm}, half, kWhite);
     bar(out, {cc.x - arm, cc.y + arm}, {cc.x + arm, cc.y - arm}, half, kWhite);
