@@ -133,9 +133,11 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
 
     struct Placed { std::string name; Bounds bounds, swept; };
     std::map<std::string, std::set<std::string>> propsOf;
-    for (const char* name : {"Environment1", "Environment2", "Environment3", "Environment4", "Environment5"}) {
+    // The tutorial's room is small and shares its furniture; its props follow the same rules.
+    for (const std::string name : {"Environment1", "Environment2", "Environment3", "Environment4", "Environment5", "Tutorial"}) {
         SCOPED_TRACE(name);
-        auto original = eng().templates().load(std::string("Environments/") + name);
+        const bool level = name != "Tutorial";
+        auto original = eng().templates().load("Environments/" + name);
         ASSERT_TRUE(original);
         auto copy = eng().instantiate(original->self(), nullptr);
         Transform* group = copy->transform().find("Props");
@@ -146,9 +148,9 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
             auto renderer = prop.getComponent<MeshRenderer>();
             ASSERT_TRUE(renderer) << prop.name();
             placed.push_back({prop.name(), renderer->bounds(), renderer->bounds()});
-            propsOf[name].insert(prop.name());
+            if (level) propsOf[name].insert(prop.name());
         }
-        EXPECT_GE(placed.size(), 7u);
+        if (level) EXPECT_GE(placed.size(), 7u);
         for (size_t i = 0; i < placed.size(); ++i) {
             const Placed& p = placed[i];
             SCOPED_TRACE(p.name);
