@@ -10,12 +10,10 @@
 
 namespace engine {
 
-namespace {
-std::string withoutJson(std::string path) {
+std::string TemplateLibrary::withoutJson(std::string path) {
     if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) path.resize(path.size() - 5);
     return path;
 }
-}  // namespace
 
 TemplateLibrary::~TemplateLibrary() = default;
 

@@ -21,6 +21,8 @@ class TemplateLibrary {
 public:
     explicit TemplateLibrary(Engine& engine) : engine_(engine) {}
     ~TemplateLibrary();
+    // The name a template is kept under: its content path without ".json".
+    static std::string withoutJson(std::string path);
     // Content path with or without ".json"; null (with `error` set) when it cannot be read.
     std::shared_ptr<SceneObject> load(const std::string& path, std::string* error = nullptr);
     // As load, for a reference read on use: `use` is set to a token that keeps the template

@@ -2,17 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/template_library.h"
 
 #include <filesystem>
 
 namespace engine::detail {
-
-namespace {
-std::string withoutJson(std::string path) {
-    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) path.resize(path.size() - 5);
-    return path;
-}
-}  // namespace
 
 std::shared_ptr<SceneObject> loadTemplateOnUse(Engine& engine, const std::string& path,
                                                std::shared_ptr<const void>& use) {
@@ -23,7 +17,7 @@ std::shared_ptr<SceneObject> loadTemplateOnUse(Engine& engine, const std::string
 }
 
 std::string checkTemplatePath(Engine& engine, const std::string& rawPath) {
-    const std::string path = withoutJson(rawPath);
+    const std::string path = TemplateLibrary::withoutJson(rawPath);
     if (path.find("..") != std::string::npos) return "template path may not leave the content folder: " + path;
     std::error_code ec;
     const auto file = engine.contentRoot() / (path + ".json");
