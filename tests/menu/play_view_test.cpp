@@ -63,7 +63,9 @@ protected:
         Rect r;
         auto object = eng().find(path);
         EXPECT_TRUE(object) << path;
-        if (object) EXPECT_TRUE(screenRectOf(*object->getComponent<RectTransform>(), r)) << path;
+        if (object) {
+            EXPECT_TRUE(screenRectOf(*object->getComponent<RectTransform>(), r)) << path;
+        }
         return r;
     }
     void touch(TouchPhase phase, Vector2 at) {

@@ -150,7 +150,9 @@ TEST_F(ContentTemplates, EveryRoomHasItsOwnGroundedPropsClearOfTheMachine) {
             placed.push_back({prop.name(), renderer->bounds(), renderer->bounds()});
             if (level) propsOf[name].insert(prop.name());
         }
-        if (level) EXPECT_GE(placed.size(), 7u);
+        if (level) {
+            EXPECT_GE(placed.size(), 7u);
+        }
         for (size_t i = 0; i < placed.size(); ++i) {
             const Placed& p = placed[i];
             SCOPED_TRACE(p.name);

@@ -221,7 +221,9 @@ TEST_F(RuntimeRunTest, AWindowThatCannotOpenShowsTheGivenTextInTheBox) {
         EXPECT_EQ(boxes[0].first, "Game Name");
         EXPECT_EQ(boxes[0].second, c.boxShowsGiven ? *c.given : result.message);
         EXPECT_EQ(asked, c.given ? 1 : 0);
-        if (c.given) EXPECT_TRUE(hadStore) << "the text is made with the platform services";
+        if (c.given) {
+            EXPECT_TRUE(hadStore) << "the text is made with the platform services";
+        }
     }
 }
 
